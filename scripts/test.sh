@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Skelmora with its tests and runs them all headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake --preset test
+cmake --build --preset test
+ctest --preset test

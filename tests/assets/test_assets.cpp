@@ -1,0 +1,182 @@
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "core/rune_catalogue.h"
+#include "core/spread_catalogue.h"
+#include "ui/main/rune_main_design.h"
+
+using namespace skelmora;
+
+namespace {
+
+QByteArray readResource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+quint16 littleEndian16(const QByteArray& bytes, int at) {
+    return static_cast<quint8>(bytes[at]) | static_cast<quint8>(bytes[at + 1]) << 8;
+}
+
+bool isAscii(const QByteArray& bytes) {
+    return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+class TestAssets : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void picturesHaveTheirFormatAndSize_data();
+    void picturesHaveTheirFormatAndSize();
+    void iconIsOne32By32ImageOf256Colours();
+    void reversedPicturesAreTheUprightTurned();
+
+    void interpretationsHaveTheirLength();
+    void positionDescriptionsHaveTheirLength();
+
+    void helpTextsHaveTheirShape_data();
+    void helpTextsHaveTheirShape();
+};
+
+void TestAssets::picturesHaveTheirFormatAndSize_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<QSize>("size");
+    const QByteArray jpeg("\xFF\xD8\xFF", 3);
+    for (RuneNumber number = 1; number <= 41; ++number) {
+        QTest::addRow("rune %d", number)
+            << RuneCatalogue::picturePath(number) << QByteArray("GIF89a") << QSize(120, 160);
+    }
+    QTest::newRow("starry night") << ":/backgrounds/starry-night.jpg" << jpeg << QSize(1024, 768);
+    QTest::newRow("clouds") << ":/backgrounds/clouds.jpg" << jpeg << QSize(280, 380);
+    QTest::newRow("viewer") << ":/backgrounds/viewer.bmp" << QByteArray("BM") << QSize(247, 87);
+    QTest::newRow("splash") << ":/splash/splash.jpg" << jpeg << QSize(450, 360);
+    QTest::newRow("about backdrop") << ":/about/backdrop.jpg" << jpeg << QSize(452, 280);
+    QTest::newRow("about glider 1") << ":/about/glider1.jpg" << jpeg << QSize(100, 100);
+    QTest::newRow("about glider 2") << ":/about/glider2.jpg" << jpeg << QSize(100, 100);
+}
+
+void TestAssets::picturesHaveTheirFormatAndSize() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, magic);
+    QFETCH(QSize, size);
+    const QByteArray bytes = readResource(path);
+    QVERIFY2(bytes.startsWith(magic), qPrintable(path));
+    if (magic == "BM") {
+        QCOMPARE(littleEndian16(bytes, 28), 24);  // bits per pixel
+    }
+    QImageReader reader(path);
+    QCOMPARE(reader.size(), size);
+    QVERIFY(!reader.read().isNull());
+}
+
+void TestAssets::iconIsOne32By32ImageOf256Colours() {
+    const QByteArray icon = readResource(QStringLiteral(":/icon/skelmora.ico"));
+    QVERIFY(icon.size() > 22);
+    QCOMPARE(littleEndian16(icon, 0), 0);  // reserved
+    QCOMPARE(littleEndian16(icon, 2), 1);  // an icon
+    QCOMPARE(littleEndian16(icon, 4), 1);  // one image
+    QCOMPARE(static_cast<quint8>(icon[6]), 32);
+    QCOMPARE(static_cast<quint8>(icon[7]), 32);
+    const int offset = littleEndian16(icon, 18);
+    QCOMPARE(littleEndian16(icon, offset + 14), 8);  // 8 bits per pixel: 256 colours
+    const QImage image(QStringLiteral(":/icon/skelmora.ico"));
+    QCOMPARE(image.size(), QSize(32, 32));
+}
+
+void TestAssets::reversedPicturesAreTheUprightTurned() {
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        if (rune.state != RuneState::Reversed) {
+            continue;
+        }
+        const QImage upright = QImage(RuneCatalogue::picturePath(rune.number - 1))
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage reversed =
+            QImage(RuneCatalogue::picturePath(rune.number)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(upright.transformed(QTransform().rotate(180)) == reversed,
+                 qPrintable(QString::number(rune.number)));
+        QVERIFY(upright != reversed);
+    }
+}
+
+void TestAssets::interpretationsHaveTheirLength() {
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        const QByteArray text = readResource(RuneCatalogue::interpretationPath(rune.number));
+        const QByteArray id = QByteArray::number(rune.number);
+        QVERIFY2(text.size() == rune.interpretationLength, id.constData());
+        QVERIFY2(!text.contains('\n') && !text.contains('\r'), id.constData());
+        QVERIFY2(isAscii(text), id.constData());
+        QVERIFY2(text.contains(".  "), id.constData());
+    }
+    QVERIFY(readResource(RuneCatalogue::interpretationPath(1))
+                .startsWith("Ending the old and starting new beginnings"));
+    QVERIFY(readResource(RuneCatalogue::interpretationPath(41)).startsWith("Odin, the blank Rune"));
+}
+
+void TestAssets::positionDescriptionsHaveTheirLength() {
+    int openingThisRune = 0;
+    for (PositionId id : SpreadCatalogue::positionsMenuOrder()) {
+        const SpreadPosition& position = SpreadCatalogue::position(id);
+        const QByteArray text = readResource(SpreadCatalogue::descriptionPath(id));
+        QVERIFY2(text.size() == position.descriptionLength, position.descriptionKey.data());
+        QVERIFY(!text.contains('\n') && !text.contains('\r') && isAscii(text));
+        const auto sentences = text.count(". ") + (text.endsWith('.') ? 1 : 0);
+        QVERIFY2(sentences >= 2 && sentences <= 3, position.descriptionKey.data());
+        openingThisRune += text.startsWith("This Rune represents") ? 1 : 0;
+    }
+    QVERIFY(openingThisRune > 7);
+}
+
+void TestAssets::helpTextsHaveTheirShape_data() {
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("Odins Rune") << 0 << QStringList{"Odins Rune", "Using Odins Rune:"};
+    QTest::newRow("Three Rune Spread")
+        << 1 << QStringList{"Three Rune Spread", "Using the Three Rune Spread:"};
+    QTest::newRow("Runic Cross") << 2 << QStringList{"Runic Cross", "Using the Runic Cross:"};
+    QTest::newRow("Three Life Spread")
+        << 3 << QStringList{"Three Life Spread", "Using the Three Life Spread:"};
+    QTest::newRow("Using Runes") << 4 << QStringList{"Using Skelmora",  "Using the Spreads",
+                                                     "Positions",       "View the Runes",
+                                                     "Print Spread",    "Save Spread",
+                                                     "Load Spread",     "System Requirements",
+                                                     "Troubleshooting", "Version 4.0"};
+    QTest::newRow("History of Runes")
+        << 5 << QStringList{"History of Runes:",  "The Rune Spreads:", "Odins Rune:",
+                            "Three Rune Spread:", "The Runic Cross:",  "Three Life Spread:"};
+}
+
+void TestAssets::helpTextsHaveTheirShape() {
+    QFETCH(int, panel);
+    QFETCH(QStringList, headings);
+    const auto& design = rune_main_design::kHelpPanels[panel];
+    const QByteArray text =
+        readResource(QStringLiteral(":/texts/help/%1.txt").arg(QLatin1StringView(design.textKey)));
+    QCOMPARE(text.size(), design.length);
+    QCOMPARE(text.count("\r\n"), design.lineEnds);
+    QCOMPARE(text.count('\r'), design.lineEnds);
+    QCOMPARE(text.count('\n'), design.lineEnds);
+    QVERIFY(text.startsWith("\r\n"));
+    QVERIFY(text.endsWith("\r\n"));
+    QVERIFY(isAscii(text));
+    QStringList lines = QString::fromLatin1(text).split(QStringLiteral("\r\n"));
+    lines.removeLast();  // after the final line end
+    for (const QString& line : lines) {
+        QVERIFY2(line.size() <= 57, qPrintable(line));
+    }
+    QVERIFY(!text.contains("\r\n\r\n\r\n"));  // one empty line between paragraphs
+    for (const QString& heading : headings) {
+        QVERIFY2(lines.contains(heading), qPrintable(heading));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAssets)
+#include "test_assets.moc"

@@ -1,0 +1,111 @@
+// The board: choosing a spread, casting and laying the runes out, and the Positions menu.
+#include <QAction>
+
+#include "core/cast_engine.h"
+#include "ui/main/rune_main.h"
+#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/text_box.h"
+
+namespace skelmora {
+
+void RuneMain::DoPickRunes() {
+    slots_ = CastEngine::castRunes(services_.random);
+}
+
+void RuneMain::DoResetR() {
+    slots_ = CastSlots{};
+}
+
+void RuneMain::DoClearRunes() {
+    for (PictureBox* image : positionImages_) {
+        image->hide();
+    }
+    hideReadingPanel();
+    for (CaptionLabel* label : positionLabels_) {
+        if (label) {
+            label->hide();
+        }
+    }
+    DoClearHelp();
+}
+
+void RuneMain::DoCastRunes() {
+    hideReadingPanel();
+    const std::optional<SpreadKind> spread = CurrentSpread();
+    if (!spread) {
+        return;
+    }
+    const auto positions = SpreadCatalogue::positions(*spread);
+    for (const SpreadPosition& position : positions) {
+        // A slot that holds no rune keeps the picture the image had; it is shown all the same.
+        const RuneNumber number = slots_[position.slot];
+        if (isRuneNumber(number)) {
+            positionImage(position.id)->setPicture(runePicture(number));
+        }
+    }
+    for (const SpreadPosition& position : positions) {
+        positionImage(position.id)->show();
+    }
+    for (const SpreadPosition& position : positions) {
+        if (CaptionLabel* label = positionLabel(position.id)) {
+            label->show();
+        }
+    }
+}
+
+void RuneMain::DoRestoreCol() {
+    const std::optional<SpreadKind> spread = CurrentSpread();
+    if (!spread || *spread == SpreadKind::OdinsRune) {
+        DoClearHelp();
+        return;
+    }
+    const Rgb base = SpreadCatalogue::spread(*spread).baseColour;
+    for (const SpreadPosition& position : SpreadCatalogue::positions(*spread)) {
+        positionLabel(position.id)->setTextColour(base);
+    }
+}
+
+void RuneMain::DoFixPositions() {
+    if (const std::optional<SpreadKind> spread = CurrentSpread()) {
+        showPositionsItemsOf(*spread);
+    }
+}
+
+void RuneMain::DoClearHelp() {
+    for (std::size_t panel = 0; panel < rune_main_design::kHelpPanels.size(); ++panel) {
+        helpBox(static_cast<int>(panel))->hide();
+    }
+}
+
+void RuneMain::ChooseSpread(SpreadKind spread) {
+    const SpreadInfo& info = SpreadCatalogue::spread(spread);
+    // The caption takes the identifier, never the menu item's own text.
+    const QString identifier =
+        QString::fromLatin1(info.identifier.data(), static_cast<qsizetype>(info.identifier.size()));
+    if (spread == SpreadKind::OdinsRune) {
+        showPositionsItemsOf(spread);
+        setWindowTitle(identifier);
+    } else {
+        setWindowTitle(identifier);
+        showPositionsItemsOf(spread);
+    }
+    DoClearRunes();
+    DoResetR();
+}
+
+// Odins Rune hides the whole menu and leaves its items as they are.
+void RuneMain::showPositionsItemsOf(SpreadKind spread) {
+    if (spread == SpreadKind::OdinsRune) {
+        menuItem(Menu::mnuPositions)->setVisible(false);
+        return;
+    }
+    menuItem(Menu::mnuPositions)->setVisible(true);
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (QAction* item = positionItem(position.id)) {
+            item->setVisible(position.spread == spread);
+        }
+    }
+}
+
+}  // namespace skelmora

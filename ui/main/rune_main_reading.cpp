@@ -1,0 +1,90 @@
+// The reading panel over the clouds and the Positions menu's descriptions.
+#include "core/rune_catalogue.h"
+#include "ui/main/rune_main.h"
+#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/picture_box.h"
+
+namespace skelmora {
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void RuneMain::ShowPositionReading(PositionId id) {
+    const SpreadPosition& position = SpreadCatalogue::position(id);
+    PictureBox* image = positionImage(id);
+    // A slot without a rune leaves the picture and the texts as they were; the panel still shows.
+    if (const auto rune = RuneCatalogue::byNumber(slots_[position.slot])) {
+        image->setPicture(runePicture(rune->number));
+        label(Control::lblRuneName)->setText(toQString(rune->name));
+        label(Control::lblMeaning)->setText(toQString(rune->meaning));
+        label(Control::lblInterp)->setText(interpretation(rune->number));
+    }
+    image->show();
+    picture(Control::imgIntrp)->copyPictureFrom(*image);
+    picture(Control::imgIntrp)->show();
+    picture(Control::imgReadBak)->show();
+    label(Control::lblInterp)->show();
+    label(Control::lblRuneName)->show();
+    label(Control::lblMeaning)->show();
+    // Odins Rune's reading neither recolours labels nor closes a help panel.
+    if (id != PositionId::OdinsRune) {
+        DoStoreColors();
+    }
+}
+
+void RuneMain::pointerOverPosition(PositionId id) {
+    ShowPositionReading(id);
+    if (id == PositionId::OdinsRune) {
+        DoClearHelp();
+        return;
+    }
+    const SpreadPosition& position = SpreadCatalogue::position(id);
+    positionLabel(id)->setTextColour(SpreadCatalogue::spread(position.spread).highlightColour);
+}
+
+void RuneMain::pointerOverInterpretation() {
+    hideReadingPanel();
+}
+
+void RuneMain::DoClearInterp() {
+    hideReadingPanel();
+}
+
+void RuneMain::hideReadingPanel() {
+    picture(Control::imgReadBak)->hide();
+    picture(Control::imgIntrp)->hide();
+    label(Control::lblRuneName)->hide();
+    label(Control::lblMeaning)->hide();
+    label(Control::lblInterp)->hide();
+}
+
+void RuneMain::DoStoreColors() {
+    // Every spread's labels, whichever spread is current.
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (CaptionLabel* label = positionLabel(position.id)) {
+            label->setTextColour(SpreadCatalogue::spread(position.spread).baseColour);
+        }
+    }
+    DoClearHelp();
+    picture(Control::imgReadBak)->show();
+    label(Control::lblRuneName)->show();
+    label(Control::lblMeaning)->show();
+    label(Control::lblInterp)->show();
+}
+
+// Works before any cast: it reads no slot and leaves the board alone.
+void RuneMain::ShowPositionDescription(PositionId id) {
+    const SpreadPosition& position = SpreadCatalogue::position(id);
+    DoStoreColors();
+    positionLabel(id)->setTextColour(SpreadCatalogue::spread(position.spread).highlightColour);
+    label(Control::lblRuneName)->setText(toQString(position.name));
+    label(Control::lblMeaning)->hide();
+    picture(Control::imgIntrp)->hide();
+    label(Control::lblInterp)->setText(descriptions_[static_cast<int>(id)]);
+}
+
+}  // namespace skelmora

@@ -1,0 +1,39 @@
+#include "ui/toolkit/file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace skelmora {
+
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    }
+    return filters;
+}
+
+QString QtFileDialogs::openFileName(const FileDialogRequest& request) {
+    return run(request, false);
+}
+
+QString QtFileDialogs::saveFileName(const FileDialogRequest& request) {
+    return run(request, true);
+}
+
+QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(parent_, request.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace skelmora

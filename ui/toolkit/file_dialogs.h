@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace skelmora {
+
+struct FileDialogRequest {
+    QString title;
+    // Pairs of description and pattern separated by '|': "All Files|*.*|Spread Files|*.spd".
+    QString filter;
+    // 1 selects the first pair.
+    int filterIndex = 1;
+};
+
+// Standard Open and Save dialogs; an empty name means the user cancelled.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    virtual QString openFileName(const FileDialogRequest& request) = 0;
+    virtual QString saveFileName(const FileDialogRequest& request) = 0;
+};
+
+// The filter pairs in Qt's form, "All Files (*.*)", one string per pair.
+QStringList qtNameFilters(const QString& filter);
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    QString openFileName(const FileDialogRequest& request) override;
+    QString saveFileName(const FileDialogRequest& request) override;
+
+private:
+    QString run(const FileDialogRequest& request, bool save);
+
+    QWidget* parent_;
+};
+
+}  // namespace skelmora

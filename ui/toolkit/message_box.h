@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace skelmora {
+
+inline constexpr auto kProgramTitle = "Skelmora";
+
+// A plain message with an OK button and the program's title; returns once it is dismissed.
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    virtual void show(const QString& text) = 0;
+};
+
+class QtMessageBox final : public MessageBox {
+public:
+    explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
+    void show(const QString& text) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace skelmora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "ui/toolkit/design.h"
+
+namespace skelmora {
+
+// A picture control: stretches its picture to its own size or shows it at the picture's size from
+// the top-left corner, and reports every pointer movement over it, with or without a button.
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(PictureFit fit, QWidget* parent = nullptr);
+
+    void setPicture(const QPixmap& picture);
+    void copyPictureFrom(const PictureBox& other) { setPicture(other.picture()); }
+    const QPixmap& picture() const { return picture_; }
+    PictureFit fit() const { return fit_; }
+
+Q_SIGNALS:
+    void pointerMoved();
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    PictureFit fit_;
+    QPixmap picture_;
+};
+
+}  // namespace skelmora
