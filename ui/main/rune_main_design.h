@@ -43,6 +43,7 @@ inline constexpr ControlDesign helpBox(std::string_view name) {
     return {.kind = ControlKind::TextBox,
             .name = name,
             .place = kHelpPlace,
+            .font = {FontFace::SansNarrow, 8.25, false, false},
             .background = kHelpBackground,
             .visible = false};
 }

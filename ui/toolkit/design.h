@@ -11,7 +11,13 @@ namespace skelmora {
 enum class ControlKind { Picture, Label, Button, TextBox };
 
 // The design's font names; the toolkit maps them to free fonts that every machine has.
-enum class FontFace { Default, System, MsSansSerif, TimesNewRoman };
+enum class FontFace {
+    Default,
+    System,
+    MsSansSerif,
+    TimesNewRoman,
+    SansNarrow,  // fits the help texts' 57-character lines into their boxes
+};
 
 struct FontDesign {
     FontFace face = FontFace::Default;

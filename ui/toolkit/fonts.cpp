@@ -14,6 +14,8 @@ QString familyOf(FontFace face) {
             return QStringLiteral("MS Sans Serif");
         case FontFace::TimesNewRoman:
             return QStringLiteral("Times New Roman");
+        case FontFace::SansNarrow:
+            return QStringLiteral("Liberation Sans Narrow");
     }
     return {};
 }

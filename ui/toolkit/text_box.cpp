@@ -9,6 +9,8 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A narrow margin leaves room for a full line of the built-in texts.
+    document()->setDocumentMargin(2);
 }
 
 void TextBox::setText(const QString& text) {

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void descriptionBeforeACastAndAfter();
 
     void helpPanelsOpenOneAtATime();
+    void helpTextsFitTheirBoxes();
     void cloudsHideTheReadingOnlyWithoutHelp();
     void castAndReadingCloseTheHelp();
 
@@ -536,6 +537,22 @@ void TestMain::helpPanelsOpenOneAtATime() {
     f.main.helpItem(3)->trigger();
     QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1", "txtHelpThrLife"} + kRuneReading));
     QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Eihwaz");
+}
+
+void TestMain::helpTextsFitTheirBoxes() {
+    // Each line of a help text shows as one line: the box wraps only what is wider than it.
+    Fixture f;
+    f.main.show();
+    for (std::size_t panel = 0; panel < design::kHelpPanels.size(); ++panel) {
+        TextBox* box = f.main.helpBox(static_cast<int>(panel));
+        box->show();
+        const QFontMetrics metrics(box->font());
+        const qreal room = box->viewport()->width() - 2 * box->document()->documentMargin();
+        for (const QString& line : box->toPlainText().split(QLatin1Char('\n'))) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
+        }
+    }
+    f.main.close();
 }
 
 void TestMain::cloudsHideTheReadingOnlyWithoutHelp() {
