@@ -1,7 +1,8 @@
 #include "core/rune_catalogue.h"
 
-#include <QFile>
 #include <algorithm>
+
+#include "core/built_in_text.h"
 
 namespace skelmora {
 namespace {
@@ -82,7 +83,7 @@ std::optional<RuneEntry> RuneCatalogue::byNumber(int number) {
 
 std::optional<RuneNumber> RuneCatalogue::byViewerEntry(QStringView entry) {
     for (const RuneEntry& rune : kRunes) {
-        if (entry == QLatin1StringView(rune.viewerEntry.data(), rune.viewerEntry.size())) {
+        if (entry == toQString(rune.viewerEntry)) {
             return rune.number;
         }
     }
@@ -111,11 +112,7 @@ QString RuneCatalogue::loadInterpretation(RuneNumber number) {
     if (!isRuneNumber(number)) {
         return {};
     }
-    QFile file(interpretationPath(number));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(readBuiltIn(interpretationPath(number)));
 }
 
 }  // namespace skelmora

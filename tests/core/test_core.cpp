@@ -2,6 +2,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/built_in_text.h"
 #include "core/cast_engine.h"
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
@@ -153,8 +154,7 @@ void TestCore::viewerListIsSortedAndMapsBack() {
     QVERIFY(std::ranges::is_sorted(list));
     std::set<int> numbers;
     for (std::string_view entry : list) {
-        const auto number =
-            RuneCatalogue::byViewerEntry(QString::fromLatin1(entry.data(), entry.size()));
+        const auto number = RuneCatalogue::byViewerEntry(toQString(entry));
         QVERIFY(number);
         QCOMPARE(RuneCatalogue::byNumber(*number)->viewerEntry, entry);
         numbers.insert(*number);
@@ -217,7 +217,7 @@ void TestCore::positionsMenuOrder() {
     QStringList items;
     for (PositionId id : SpreadCatalogue::positionsMenuOrder()) {
         const std::string_view item = SpreadCatalogue::position(id).menuItem;
-        items << QString::fromLatin1(item.data(), item.size());
+        items << toQString(item);
     }
     // The Three Rune Spread is read right to left: slots 3, 2, 1.
     const QStringList expected{"mnuOverview", "mnuThrRuneChal", "mnuAction",     "mnuNow",

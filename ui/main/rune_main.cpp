@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
@@ -24,16 +24,9 @@ namespace design = rune_main_design;
 
 namespace {
 
-QString toQString(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString loadHelpText(std::string_view key) {
-    QFile file(QStringLiteral(":/texts/help/%1.txt").arg(toQString(key)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return decodeWindows1252(file.readAll());
+    return decodeWindows1252(
+        readBuiltIn(QStringLiteral(":/texts/help/%1.txt").arg(toQString(key))));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The board: choosing a spread, casting and laying the runes out, and the Positions menu.
 #include <QAction>
 
+#include "core/built_in_text.h"
 #include "core/cast_engine.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
@@ -81,8 +82,7 @@ void RuneMain::DoClearHelp() {
 void RuneMain::ChooseSpread(SpreadKind spread) {
     const SpreadInfo& info = SpreadCatalogue::spread(spread);
     // The caption takes the identifier, never the menu item's own text.
-    const QString identifier =
-        QString::fromLatin1(info.identifier.data(), static_cast<qsizetype>(info.identifier.size()));
+    const QString identifier = toQString(info.identifier);
     if (spread == SpreadKind::OdinsRune) {
         showPositionsItemsOf(spread);
         setWindowTitle(identifier);

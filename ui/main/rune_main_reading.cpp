@@ -1,18 +1,11 @@
 // The reading panel over the clouds and the Positions menu's descriptions.
+#include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
-namespace {
-
-QString toQString(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 void RuneMain::ShowPositionReading(PositionId id) {
     const SpreadPosition& position = SpreadCatalogue::position(id);
     PictureBox* image = positionImage(id);

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "core/built_in_text.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
@@ -11,10 +12,6 @@
 
 namespace skelmora {
 namespace {
-
-QString toQString(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void setBackground(QWidget* widget, Rgb colour, QPalette::ColorRole role) {
     QPalette palette = widget->palette();

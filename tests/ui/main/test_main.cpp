@@ -7,7 +7,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
+#include "tests/support/events.h"
 #include "tests/support/fakes.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
@@ -27,13 +29,7 @@ Q_DECLARE_METATYPE(PositionId)
 namespace {
 
 QString text(std::string_view view) {
-    return QString::fromLatin1(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-void movePointerOver(QWidget* widget) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), widget->mapToGlobal(QPointF(3, 3)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
+    return toQString(view);
 }
 
 QImage imageOf(const QPixmap& pixmap) {

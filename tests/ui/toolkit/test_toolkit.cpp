@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include "tests/support/events.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/file_dialogs.h"
@@ -19,14 +20,9 @@
 #include "ui/toolkit/window_slot.h"
 
 using namespace skelmora;
+using skelmora::testing::movePointerOver;
 
 namespace {
-
-void movePointerOver(QWidget* widget) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 // A window with state of its own, to tell a fresh load from an old one.
 class CountingWindow : public QWidget {
