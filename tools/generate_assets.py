@@ -307,15 +307,15 @@ def render_stone(rng, segments, style, ss=3, solid_edge=False):
                     if 0 <= ii < W and 0 <= jj < H and height[jj * W + ii] > h0 + s * rise:
                         diff *= 0.35
                         break
-            spec = nx * hx + ny * hy + nz * hz
-            spec = spec ** 24 if spec > 0 else 0.0
+            gloss = nx * hx + ny * hy + nz * hz
+            gloss = gloss ** 24 if gloss > 0 else 0.0
             amb = 0.26 * (1.0 - 0.5 * g)
             shade = (amb + 0.84 * diff) / flat
             f = flecks[k]
             fleck = -0.20 * smoothstep(0.80, 0.92, f) + 0.10 * smoothstep(0.16, 0.06, f)
             alb = style.base * (1.0 + 0.19 * mottle[k] + 0.06 * veins[k] * abs(veins[k]) + fleck)
             alb *= 1.0 - 0.42 * g
-            v = alb * shade + 0.14 * spec
+            v = alb * shade + 0.14 * gloss
             lum[k] = v * c
     hi = Image.frombytes("F", (W, H), struct.pack(f"{W * H}f", *lum))
     co = Image.frombytes("F", (W, H), struct.pack(f"{W * H}f", *cov))
