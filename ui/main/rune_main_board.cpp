@@ -80,16 +80,9 @@ void RuneMain::DoClearHelp() {
 }
 
 void RuneMain::ChooseSpread(SpreadKind spread) {
-    const SpreadInfo& info = SpreadCatalogue::spread(spread);
     // The caption takes the identifier, never the menu item's own text.
-    const QString identifier = toQString(info.identifier);
-    if (spread == SpreadKind::OdinsRune) {
-        showPositionsItemsOf(spread);
-        setWindowTitle(identifier);
-    } else {
-        setWindowTitle(identifier);
-        showPositionsItemsOf(spread);
-    }
+    setWindowTitle(toQString(SpreadCatalogue::spread(spread).identifier));
+    showPositionsItemsOf(spread);
     DoClearRunes();
     DoResetR();
 }
