@@ -46,7 +46,7 @@ RuneMain::RuneMain(Services services, QWidget* parent) : QMainWindow(parent), se
 }
 
 void RuneMain::buildWindow() {
-    setWindowTitle(toQString(design::kStartupCaption));
+    setWindowTitle(toQString(kStartupCaption));
     setWindowIcon(QIcon(toQString(design::kIcon)));
     setFont(designFont({FontFace::MsSansSerif, 8.25, false, false}));
 

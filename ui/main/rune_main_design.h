@@ -11,7 +11,6 @@
 
 namespace skelmora::rune_main_design {
 
-inline constexpr std::string_view kStartupCaption = "Skelmora";
 // Placed here before the load centres it; opens maximized.
 inline constexpr TwipRect kWindowPlace{1005, 1785, 9300, 6345};
 inline constexpr Rgb kBackground = kBlack;

@@ -28,10 +28,6 @@ Q_DECLARE_METATYPE(PositionId)
 
 namespace {
 
-QString text(std::string_view view) {
-    return toQString(view);
-}
-
 QImage imageOf(const QPixmap& pixmap) {
     return pixmap.toImage();
 }
@@ -85,10 +81,10 @@ QStringList namesOf(SpreadKind spread, bool images, bool labels) {
     QStringList names;
     for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
         if (images) {
-            names << text(position.image);
+            names << toQString(position.image);
         }
         if (labels && position.hasLabel()) {
-            names << text(position.label);
+            names << toQString(position.label);
         }
     }
     names.sort();
@@ -147,7 +143,7 @@ void TestMain::controlsFollowTheirDesign() {
     designs.insert(designs.end(), design::kControls.begin(), design::kControls.end());
     QCOMPARE(designs.size(), std::size_t{15 + 14 + 12});
     for (const ControlDesign& control : designs) {
-        QWidget* widget = f.main.centralWidget()->findChild<QWidget*>(text(control.name));
+        QWidget* widget = f.main.centralWidget()->findChild<QWidget*>(toQString(control.name));
         QVERIFY2(widget, control.name.data());
         const TwipRect& place = control.place;
         QCOMPARE(widget->geometry(),
@@ -155,7 +151,7 @@ void TestMain::controlsFollowTheirDesign() {
                        twipsToPixels(place.width), twipsToPixels(place.height)));
         QCOMPARE(widget->isHidden(), !control.visible);
         if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
-            QCOMPARE(label->text(), text(control.caption));
+            QCOMPARE(label->text(), toQString(control.caption));
             QCOMPARE(label->textColour(), *control.foreground);
             QCOMPARE(label->font(), designFont(control.font));
             QCOMPARE(label->wordWrap(), control.wordWrap);
@@ -173,7 +169,7 @@ void TestMain::controlsFollowTheirDesign() {
     // Front to back: help panels, the reading's texts and picture, the clouds, the board.
     const QObjectList stack = f.main.centralWidget()->children();  // back to front
     const auto depth = [&stack, &f](std::string_view name) {
-        return stack.indexOf(f.main.centralWidget()->findChild<QWidget*>(text(name)));
+        return stack.indexOf(f.main.centralWidget()->findChild<QWidget*>(toQString(name)));
     };
     for (std::string_view help : {"txtHelpOdin", "txtRuneHistory"}) {
         QVERIFY(depth(help) > depth("lblMeaning"));
@@ -403,7 +399,7 @@ void TestMain::pointingAtARuneShowsItsReading_data() {
     QTest::addColumn<QString>("highlight");
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         QTest::newRow(position.readingOperation.data())
-            << position.id << (position.hasLabel() ? text(position.label) : QString());
+            << position.id << (position.hasLabel() ? toQString(position.label) : QString());
     }
 }
 
@@ -428,8 +424,8 @@ void TestMain::pointingAtARuneShowsItsReading() {
              imageOf(f.main.runePicture(rune.number)));
     QCOMPARE(imageOf(f.main.positionImage(position)->picture()),
              imageOf(f.main.runePicture(rune.number)));
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), text(rune.name));
-    QCOMPARE(f.main.label(Control::lblMeaning)->text(), text(rune.meaning));
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(rune.name));
+    QCOMPARE(f.main.label(Control::lblMeaning)->text(), toQString(rune.meaning));
     QCOMPARE(f.main.label(Control::lblInterp)->text(), f.main.interpretation(rune.number));
     QCOMPARE(f.shownControls(), sorted(namesOf(place.spread, true, true) + kRuneReading));
     QCOMPARE(f.highlighted(), highlight.isEmpty() ? QStringList{} : QStringList{highlight});
@@ -484,12 +480,12 @@ void TestMain::positionsItemsDescribeTheirPosition() {
     f.main.ShowHelpPanel(0);
     f.main.positionItem(position)->trigger();
 
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), text(place.name));
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(place.name));
     QCOMPARE(f.main.label(Control::lblInterp)->text(), SpreadCatalogue::loadDescription(position));
     QCOMPARE(f.main.label(Control::lblInterp)->text().size(), place.descriptionLength);
     QCOMPARE(f.shownControls(), sorted(namesOf(place.spread, true, true) +
                                        QStringList{"imgReadBak", "lblInterp", "lblRuneName"}));
-    QCOMPARE(f.highlighted(), QStringList{text(place.label)});
+    QCOMPARE(f.highlighted(), QStringList{toQString(place.label)});
 }
 
 void TestMain::descriptionBeforeACastAndAfter() {
@@ -619,7 +615,7 @@ void TestMain::layoutFollowsTheWindowSize() {
         QCOMPARE(control->pos(), QPoint(twipsToPixels(expected.left), twipsToPixels(expected.top)));
     };
     for (const ControlDesign& control : design::kControls) {
-        QWidget* widget = f.main.centralWidget()->findChild<QWidget*>(text(control.name));
+        QWidget* widget = f.main.centralWidget()->findChild<QWidget*>(toQString(control.name));
         expect(widget, control.place, control.name != "Command1");
     }
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
