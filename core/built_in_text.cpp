@@ -4,12 +4,12 @@
 
 namespace skelmora {
 
-QByteArray readBuiltIn(const QString& path) {
+QString readBuiltInText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return file.readAll();
+    return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace skelmora

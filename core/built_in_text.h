@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <string_view>
 
@@ -11,7 +10,7 @@ inline QString toQString(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The bytes of a resource compiled into the program; empty when there is none at `path`.
-QByteArray readBuiltIn(const QString& path);
+// A text compiled into the program, stored as UTF-8; empty when there is none at `path`.
+QString readBuiltInText(const QString& path);
 
 }  // namespace skelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 
 #include "core/rune_number.h"
 
@@ -19,12 +20,17 @@ struct CastSlots {
     static constexpr int kCount = 6;
 
     // Slot numbers count from 1, as the positions of the spreads do.
-    constexpr RuneNumber& operator[](int slot) { return this->*kMembers[slot - 1]; }
-    constexpr RuneNumber operator[](int slot) const { return this->*kMembers[slot - 1]; }
+    constexpr RuneNumber& operator[](int slot) { return this->*kMembers[checked(slot)]; }
+    constexpr RuneNumber operator[](int slot) const { return this->*kMembers[checked(slot)]; }
 
     friend constexpr bool operator==(const CastSlots&, const CastSlots&) = default;
 
 private:
+    static constexpr std::size_t checked(int slot) {
+        assert(slot >= 1 && slot <= kCount);
+        return static_cast<std::size_t>(slot - 1);
+    }
+
     static constexpr std::array<RuneNumber CastSlots::*, kCount> kMembers{
         &CastSlots::r1, &CastSlots::r2, &CastSlots::r3,
         &CastSlots::r4, &CastSlots::r5, &CastSlots::r6};

@@ -19,8 +19,6 @@ struct RuneEntry {
     std::string_view meaning;  // shown in lblMeaning; reversed states end in " (Reversed)"
     RuneState state;
     std::string_view viewerEntry;  // the rune viewer's list entry
-    std::string_view textName;     // the main window's name for the interpretation text
-    int interpretationLength;      // characters in the built-in interpretation
 };
 
 // The 41 rune states with their pictures and interpretations, all built into the program.

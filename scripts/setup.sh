@@ -3,7 +3,16 @@
 # still missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation fonts-liberation2 fonts-dejavu-core)
+packages=(
+  # Building and running.
+  cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libqt6printsupport6
+  fonts-liberation fonts-liberation2 fonts-dejavu-core
+  # The checks in the test command: clazy over the sources, clang's fuzzer for the spread file
+  # reader, a private CUPS server and PDF tools for printing, a real X display for the windows.
+  clazy clang-14 libclang-rt-14-dev
+  cups cups-client cups-filters ghostscript poppler-utils
+  xvfb xauth openbox xdotool imagemagick
+)
 
 missing=()
 for package in "${packages[@]}"; do

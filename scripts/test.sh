@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset test
 cmake --build --preset test
+scripts/check-connects.sh build/test
 ctest --preset test

@@ -3,10 +3,11 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
+#include <array>
 
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
-#include "ui/main/rune_main_design.h"
 
 using namespace skelmora;
 
@@ -108,10 +109,16 @@ void TestAssets::reversedPicturesAreTheUprightTurned() {
 }
 
 void TestAssets::interpretationsHaveTheirLength() {
+    // Characters of each interpretation, rune 1 to 41, as the design gives them.
+    constexpr std::array<int, 41> kLengths{273, 389, 304, 241, 268, 301, 239, 288, 256, 231, 506,
+                                           244, 342, 297, 324, 207, 298, 395, 297, 320, 478, 256,
+                                           182, 210, 469, 360, 483, 320, 417, 258, 265, 331, 310,
+                                           280, 356, 499, 434, 322, 426, 428, 582};
     for (const RuneEntry& rune : RuneCatalogue::entries()) {
         const QByteArray text = readResource(RuneCatalogue::interpretationPath(rune.number));
         const QByteArray id = QByteArray::number(rune.number);
-        QVERIFY2(text.size() == rune.interpretationLength, id.constData());
+        QVERIFY2(text.size() == kLengths.at(static_cast<std::size_t>(rune.number - 1)),
+                 id.constData());
         QVERIFY2(!text.contains('\n') && !text.contains('\r'), id.constData());
         QVERIFY2(isAscii(text), id.constData());
         QVERIFY2(text.contains(".  "), id.constData());
@@ -122,11 +129,15 @@ void TestAssets::interpretationsHaveTheirLength() {
 }
 
 void TestAssets::positionDescriptionsHaveTheirLength() {
+    // In Positions menu order.
+    constexpr std::array<int, 14> kLengths{254, 258, 292, 181, 316, 264, 262,
+                                           220, 171, 163, 300, 251, 314, 224};
     int openingThisRune = 0;
+    std::size_t item = 0;
     for (PositionId id : SpreadCatalogue::positionsMenuOrder()) {
         const SpreadPosition& position = SpreadCatalogue::position(id);
-        const QByteArray text = readResource(SpreadCatalogue::descriptionPath(id));
-        QVERIFY2(text.size() == position.descriptionLength, position.descriptionKey.data());
+        const QByteArray text = SpreadCatalogue::loadDescription(id).toUtf8();
+        QVERIFY2(text.size() == kLengths.at(item++), position.descriptionKey.data());
         QVERIFY(!text.contains('\n') && !text.contains('\r') && isAscii(text));
         const auto sentences = text.count(". ") + (text.endsWith('.') ? 1 : 0);
         QVERIFY2(sentences >= 2 && sentences <= 3, position.descriptionKey.data());
@@ -136,34 +147,41 @@ void TestAssets::positionDescriptionsHaveTheirLength() {
 }
 
 void TestAssets::helpTextsHaveTheirShape_data() {
-    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("lineEnds");
     QTest::addColumn<QStringList>("headings");
-    QTest::newRow("Odins Rune") << 0 << QStringList{"Odins Rune", "Using Odins Rune:"};
+    QTest::newRow("Odins Rune") << "odins-rune" << 1162 << 33
+                                << QStringList{"Odins Rune", "Using Odins Rune:"};
     QTest::newRow("Three Rune Spread")
-        << 1 << QStringList{"Three Rune Spread", "Using the Three Rune Spread:"};
-    QTest::newRow("Runic Cross") << 2 << QStringList{"Runic Cross", "Using the Runic Cross:"};
+        << "three-rune-spread" << 1084 << 33
+        << QStringList{"Three Rune Spread", "Using the Three Rune Spread:"};
+    QTest::newRow("Runic Cross") << "runic-cross" << 934 << 31
+                                 << QStringList{"Runic Cross", "Using the Runic Cross:"};
     QTest::newRow("Three Life Spread")
-        << 3 << QStringList{"Three Life Spread", "Using the Three Life Spread:"};
-    QTest::newRow("Using Runes") << 4 << QStringList{"Using Skelmora",  "Using the Spreads",
+        << "three-life-spread" << 1098 << 34
+        << QStringList{"Three Life Spread", "Using the Three Life Spread:"};
+    QTest::newRow("Using Runes") << "using-runes" << 4737 << 132
+                                 << QStringList{"Using Skelmora",  "Using the Spreads",
                                                      "Positions",       "View the Runes",
                                                      "Print Spread",    "Save Spread",
                                                      "Load Spread",     "System Requirements",
                                                      "Troubleshooting", "Version 4.0"};
     QTest::newRow("History of Runes")
-        << 5 << QStringList{"History of Runes:",  "The Rune Spreads:", "Odins Rune:",
+        << "rune-history" << 4111 << 102 << QStringList{"History of Runes:",  "The Rune Spreads:", "Odins Rune:",
                             "Three Rune Spread:", "The Runic Cross:",  "Three Life Spread:"};
 }
 
 void TestAssets::helpTextsHaveTheirShape() {
-    QFETCH(int, panel);
+    QFETCH(QString, key);
+    QFETCH(int, length);
+    QFETCH(int, lineEnds);
     QFETCH(QStringList, headings);
-    const auto& design = rune_main_design::kHelpPanels[panel];
-    const QByteArray text =
-        readResource(QStringLiteral(":/texts/help/%1.txt").arg(QLatin1StringView(design.textKey)));
-    QCOMPARE(text.size(), design.length);
-    QCOMPARE(text.count("\r\n"), design.lineEnds);
-    QCOMPARE(text.count('\r'), design.lineEnds);
-    QCOMPARE(text.count('\n'), design.lineEnds);
+    const QByteArray text = readResource(QStringLiteral(":/texts/help/%1.txt").arg(key));
+    QCOMPARE(text.size(), length);
+    QCOMPARE(text.count("\r\n"), lineEnds);
+    QCOMPARE(text.count('\r'), lineEnds);
+    QCOMPARE(text.count('\n'), lineEnds);
     QVERIFY(text.startsWith("\r\n"));
     QVERIFY(text.endsWith("\r\n"));
     QVERIFY(isAscii(text));

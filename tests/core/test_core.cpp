@@ -6,12 +6,13 @@
 #include "core/cast_engine.h"
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
-#include "tests/support/fakes.h"
+#include "tests/support/scripted_random_source.h"
 
 using namespace skelmora;
 using skelmora::testing::ScriptedRandomSource;
 
 Q_DECLARE_METATYPE(std::optional<SpreadKind>)
+Q_DECLARE_METATYPE(RuneState)
 
 namespace {
 
@@ -41,8 +42,9 @@ private Q_SLOTS:
     void castAllowsNumbersTwoApart();
     void realCastsAreValidAndReachEveryNumber();
 
-    void runeLookups();
-    void reversedAndSingleStates();
+    void catalogueRows_data();
+    void catalogueRows();
+    void numbersOutsideTheCatalogue();
     void viewerListIsSortedAndMapsBack();
 
     void spreadByIdentifier_data();
@@ -97,53 +99,120 @@ void TestCore::realCastsAreValidAndReachEveryNumber() {
     QCOMPARE(anySlot.size(), std::size_t{41});
 }
 
-void TestCore::runeLookups() {
-    for (int nothing : {0, 42, -1, 32767, -32768}) {
-        QVERIFY(!RuneCatalogue::byNumber(nothing));
-    }
-    const RuneEntry odin = *RuneCatalogue::byNumber(41);
-    QCOMPARE(odin.name, "Odin");
-    QCOMPARE(odin.meaning, "The Unknown");
-    QCOMPARE(odin.interpretationLength, 582);
-    QCOMPARE(odin.textName, "strOdin");
-
-    const RuneEntry uruz = *RuneCatalogue::byNumber(1);
-    const RuneEntry uruzReversed = *RuneCatalogue::byNumber(2);
-    QCOMPARE(uruz.name, "Uruz");
-    QCOMPARE(uruzReversed.name, "Uruz");
-    QCOMPARE(uruzReversed.meaning, "Strength (Reversed)");
-    QCOMPARE(uruzReversed.textName, "strUruzRev");
-
-    // Neighbours, but two different runes.
-    QCOMPARE(RuneCatalogue::byNumber(6)->name, "Ansuz");
-    QCOMPARE(RuneCatalogue::byNumber(6)->state, RuneState::Reversed);
-    QCOMPARE(RuneCatalogue::byNumber(7)->name, "Gebo");
+void TestCore::catalogueRows_data() {
+    // Written from the design, not from the program's table.
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<RuneState>("state");
+    QTest::addColumn<QString>("viewerEntry");
+    QTest::newRow("1") << 1 << "Uruz"
+                       << "Strength" << RuneState::Upright << "Uruz";
+    QTest::newRow("2") << 2 << "Uruz"
+                       << "Strength (Reversed)" << RuneState::Reversed << "Uruz (Reversed)";
+    QTest::newRow("3") << 3 << "Othila"
+                       << "Separation" << RuneState::Upright << "Othila";
+    QTest::newRow("4") << 4 << "Othila"
+                       << "Separation (Reversed)" << RuneState::Reversed << "Othila (Reversed)";
+    QTest::newRow("5") << 5 << "Ansuz"
+                       << "Signals" << RuneState::Upright << "Ansuz";
+    QTest::newRow("6") << 6 << "Ansuz"
+                       << "Signals (Reversed)" << RuneState::Reversed << "Ansuz (Reversed)";
+    QTest::newRow("7") << 7 << "Gebo"
+                       << "Partnership" << RuneState::Single << "Gebo";
+    QTest::newRow("8") << 8 << "Mannaz"
+                       << "Self" << RuneState::Upright << "Mannaz";
+    QTest::newRow("9") << 9 << "Mannaz"
+                       << "Self (Reversed)" << RuneState::Reversed << "Mannaz (Reversed)";
+    QTest::newRow("10") << 10 << "Algiz"
+                        << "Protection" << RuneState::Upright << "Algiz";
+    QTest::newRow("11") << 11 << "Algiz"
+                        << "Protection (Reversed)" << RuneState::Reversed << "Algiz (Reversed)";
+    QTest::newRow("12") << 12 << "Eihwaz"
+                        << "Defense" << RuneState::Single << "Eihwaz";
+    QTest::newRow("13") << 13 << "Inguz"
+                        << "Fertility" << RuneState::Single << "Inguz";
+    QTest::newRow("14") << 14 << "Nauthiz"
+                        << "Constraint" << RuneState::Upright << "Nauthiz";
+    QTest::newRow("15") << 15 << "Nauthiz"
+                        << "Constraint (Reversed)" << RuneState::Reversed << "Nauthiz (Reversed)";
+    QTest::newRow("16") << 16 << "Perth"
+                        << "Initiation" << RuneState::Upright << "Perth";
+    QTest::newRow("17") << 17 << "Perth"
+                        << "Initiation (Reversed)" << RuneState::Reversed << "Perth (Reversed)";
+    QTest::newRow("18") << 18 << "Teiwaz"
+                        << "Warrior" << RuneState::Upright << "Teiwaz";
+    QTest::newRow("19") << 19 << "Teiwaz"
+                        << "Warrior (Reversed)" << RuneState::Reversed << "Teiwaz (Reversed)";
+    QTest::newRow("20") << 20 << "Kano"
+                        << "Opening" << RuneState::Upright << "Kano";
+    QTest::newRow("21") << 21 << "Kano"
+                        << "Opening (Reversed)" << RuneState::Reversed << "Kano (Reversed)";
+    QTest::newRow("22") << 22 << "Jera"
+                        << "Harvest" << RuneState::Single << "Jera";
+    QTest::newRow("23") << 23 << "Wunjo"
+                        << "Joy" << RuneState::Upright << "Wunjo";
+    QTest::newRow("24") << 24 << "Wunjo"
+                        << "Joy (Reversed)" << RuneState::Reversed << "Wunjo (Reversed)";
+    QTest::newRow("25") << 25 << "Fehu"
+                        << "Possessions" << RuneState::Upright << "Fehu";
+    QTest::newRow("26") << 26 << "Fehu"
+                        << "Possessions (Reversed)" << RuneState::Reversed << "Fehu (Reversed)";
+    QTest::newRow("27") << 27 << "Raido"
+                        << "Journey" << RuneState::Upright << "Raido";
+    QTest::newRow("28") << 28 << "Raido"
+                        << "Journey (Reversed)" << RuneState::Reversed << "Raido (Reversed)";
+    QTest::newRow("29") << 29 << "Hagalaz"
+                        << "Disruption" << RuneState::Single << "Hagalaz";
+    QTest::newRow("30") << 30 << "Laguz"
+                        << "Flow" << RuneState::Upright << "Laguz";
+    QTest::newRow("31") << 31 << "Laguz"
+                        << "Flow (Reversed)" << RuneState::Reversed << "Laguz (Reversed)";
+    QTest::newRow("32") << 32 << "Ehwaz"
+                        << "Movement" << RuneState::Upright << "Ehwaz";
+    QTest::newRow("33") << 33 << "Ehwaz"
+                        << "Movement (Reversed)" << RuneState::Reversed << "Ehwaz (Reversed)";
+    QTest::newRow("34") << 34 << "Berkana"
+                        << "Growth" << RuneState::Upright << "Berkana";
+    QTest::newRow("35") << 35 << "Berkana"
+                        << "Growth (Reversed)" << RuneState::Reversed << "Berkana (Reversed)";
+    QTest::newRow("36") << 36 << "Sowelu"
+                        << "Wholeness" << RuneState::Single << "Sowelu";
+    QTest::newRow("37") << 37 << "Isa"
+                        << "Standstill" << RuneState::Single << "Isa";
+    QTest::newRow("38") << 38 << "Dagaz"
+                        << "Breakthrough" << RuneState::Single << "Dagaz";
+    QTest::newRow("39") << 39 << "Thurisaz"
+                        << "Gateway" << RuneState::Upright << "Thurisaz";
+    QTest::newRow("40") << 40 << "Thurisaz"
+                        << "Gateway (Reversed)" << RuneState::Reversed << "Thurisaz (Reversed)";
+    QTest::newRow("41") << 41 << "Odin"
+                        << "The Unknown" << RuneState::Single << "Odin";
 }
 
-void TestCore::reversedAndSingleStates() {
-    std::set<std::string_view> single;
-    for (const RuneEntry& rune : RuneCatalogue::entries()) {
-        const bool reversed = rune.state == RuneState::Reversed;
-        QCOMPARE(rune.meaning.ends_with(" (Reversed)"), reversed);
-        QCOMPARE(rune.viewerEntry.ends_with(" (Reversed)"), reversed);
-        QVERIFY(!rune.name.ends_with(")"));
-        if (reversed) {
-            // The upright state comes just before, with the same name.
-            const RuneEntry upright = *RuneCatalogue::byNumber(rune.number - 1);
-            QCOMPARE(upright.state, RuneState::Upright);
-            QCOMPARE(upright.name, rune.name);
-            QCOMPARE(std::string(upright.meaning) + " (Reversed)", std::string(rune.meaning));
-        }
-        if (rune.state == RuneState::Upright) {
-            QCOMPARE(RuneCatalogue::byNumber(rune.number + 1)->state, RuneState::Reversed);
-        }
-        if (rune.state == RuneState::Single) {
-            single.insert(rune.name);
-        }
+void TestCore::catalogueRows() {
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    QFETCH(QString, meaning);
+    QFETCH(RuneState, state);
+    QFETCH(QString, viewerEntry);
+    const std::optional<RuneEntry> rune = RuneCatalogue::byNumber(number);
+    QVERIFY(rune);
+    QCOMPARE(rune->number, number);
+    QCOMPARE(toQString(rune->name), name);
+    QCOMPARE(toQString(rune->meaning), meaning);
+    QCOMPARE(rune->state, state);
+    QCOMPARE(toQString(rune->viewerEntry), viewerEntry);
+    QCOMPARE(RuneCatalogue::byViewerEntry(viewerEntry), std::optional<RuneNumber>(number));
+    QVERIFY(!RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(number)).isEmpty());
+}
+
+void TestCore::numbersOutsideTheCatalogue() {
+    for (int nothing : {0, 42, -1, 32767, -32768}) {
+        QVERIFY(!RuneCatalogue::byNumber(nothing));
+        QVERIFY(RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(nothing)).isEmpty());
     }
-    const std::set<std::string_view> expected{"Gebo",   "Eihwaz", "Inguz", "Jera", "Hagalaz",
-                                              "Sowelu", "Isa",    "Dagaz", "Odin"};
-    QCOMPARE(single, expected);
+    QCOMPARE(RuneCatalogue::entries().size(), std::size_t{41});
 }
 
 void TestCore::viewerListIsSortedAndMapsBack() {
@@ -192,39 +261,42 @@ void TestCore::spreadByIdentifier() {
 }
 
 void TestCore::positionsOfEachSpread() {
-    const std::array<int, 4> counts{1, 3, 6, 5};
-    std::set<std::string_view> images;
-    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
-        const auto positions = SpreadCatalogue::positions(spread.kind);
-        QCOMPARE(static_cast<int>(positions.size()), counts[static_cast<int>(spread.kind)]);
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            QCOMPARE(positions[i].spread, spread.kind);
-            QCOMPARE(positions[i].slot, static_cast<int>(i) + 1);
-            QCOMPARE(positions[i].hasLabel(), spread.kind != SpreadKind::OdinsRune);
-            images.insert(positions[i].image);
+    const auto names = [](SpreadKind kind) {
+        QStringList list;
+        for (const SpreadPosition& position : SpreadCatalogue::positions(kind)) {
+            list << toQString(position.name) + QLatin1Char('/') + QString::number(position.slot);
         }
+        return list;
+    };
+    QCOMPARE(names(SpreadKind::OdinsRune), QStringList{"/1"});
+    QCOMPARE(names(SpreadKind::ThreeRune), (QStringList{"Action/1", "Challenge/2", "Overview/3"}));
+    QCOMPARE(
+        names(SpreadKind::RunicCross),
+        (QStringList{"Now/1", "Past/2", "Future/3", "Foundation/4", "Challenge/5", "Outcome/6"}));
+    QCOMPARE(names(SpreadKind::ThreeLife),
+             (QStringList{"Birth and Childhood/1", "Present/2", "Future in This Life/3",
+                          "Past Incarnation/4", "Future Incarnation/5"}));
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        QCOMPARE(SpreadCatalogue::loadDescription(position.id).isEmpty(), !position.isNamed());
     }
-    QCOMPARE(images.size(), std::size_t{15});
-    QCOMPARE(SpreadCatalogue::spread(SpreadKind::ThreeRune).menuCaption, "Three  Rune Spread");
-    QCOMPARE(SpreadCatalogue::spread(SpreadKind::ThreeRune).identifier, "Three Rune Spread");
-    const SpreadPosition& futureLife =
-        SpreadCatalogue::position(PositionId::ThreeLifeFutureInThisLife);
-    QCOMPARE(futureLife.name, "Future in This Life");
-    QCOMPARE(futureLife.menuCaption, "Future in this Life");
 }
 
 void TestCore::positionsMenuOrder() {
-    QStringList items;
-    for (PositionId id : SpreadCatalogue::positionsMenuOrder()) {
-        const std::string_view item = SpreadCatalogue::position(id).menuItem;
-        items << toQString(item);
-    }
     // The Three Rune Spread is read right to left: slots 3, 2, 1.
-    const QStringList expected{"mnuOverview", "mnuThrRuneChal", "mnuAction",     "mnuNow",
-                               "mnuPast",     "mnuFuture",      "mnuFoundation", "mnuChallenge",
-                               "mnuOutcome",  "mnuBirthChild",  "mnuPresent",    "mnuFutLf",
-                               "mnuPastInc",  "mnuFutInc"};
-    QCOMPARE(items, expected);
+    using enum PositionId;
+    const std::array<PositionId, 14> expected{ThreeRuneOverview,        ThreeRuneChallenge,
+                                              ThreeRuneAction,          RunicCrossNow,
+                                              RunicCrossPast,           RunicCrossFuture,
+                                              RunicCrossFoundation,     RunicCrossChallenge,
+                                              RunicCrossOutcome,        ThreeLifeBirth,
+                                              ThreeLifePresent,         ThreeLifeFutureInThisLife,
+                                              ThreeLifePastIncarnation, ThreeLifeFutureIncarnation};
+    QCOMPARE(SpreadCatalogue::positionsMenuOrder(), expected);
+    QCOMPARE(SpreadCatalogue::readingOrder(SpreadKind::ThreeRune),
+             (std::vector{ThreeRuneOverview, ThreeRuneChallenge, ThreeRuneAction}));
+    QCOMPARE(SpreadCatalogue::readingOrder(SpreadKind::RunicCross).front(), RunicCrossNow);
+    QCOMPARE(SpreadCatalogue::readingOrder(SpreadKind::OdinsRune),
+             std::vector{PositionId::OdinsRune});
 }
 
 QTEST_GUILESS_MAIN(TestCore)

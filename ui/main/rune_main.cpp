@@ -2,20 +2,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <cmath>
 
 #include "core/built_in_text.h"
+#include "core/cast_engine.h"
 #include "core/rune_catalogue.h"
 #include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/form_builder.h"
-#include "ui/toolkit/form_surface.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/text_box.h"
-#include "ui/toolkit/text_encoding.h"
 #include "ui/toolkit/twips.h"
 
 namespace skelmora {
@@ -24,95 +21,59 @@ namespace design = rune_main_design;
 
 namespace {
 
-QString loadHelpText(std::string_view key) {
-    return decodeWindows1252(
-        readBuiltIn(QStringLiteral(":/texts/help/%1.txt").arg(toQString(key))));
+const design::PositionDesign& designOf(PositionId id) {
+    return design::kPositions.at(static_cast<std::size_t>(id));
+}
+
+const design::HelpPanelDesign& designOf(RuneMain::HelpPanel panel) {
+    return design::kHelpPanels.at(static_cast<std::size_t>(panel));
 }
 
 }  // namespace
 
-RuneMain::RuneMain(Services services, QWidget* parent) : QMainWindow(parent), services_(services) {
+RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
+    : QMainWindow(parent), services_(services), windows_(windows) {
+    setObjectName(QStringLiteral("RuneMain"));
     // Every rune picture is in memory from the start, so placing a rune reads no file.
     for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
-        runePictures_[number - 1] = QPixmap(RuneCatalogue::picturePath(number));
+        runePictures_.at(static_cast<std::size_t>(number - 1)) =
+            QPixmap(RuneCatalogue::picturePath(number));
     }
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        descriptions_[static_cast<int>(position.id)] =
+        descriptions_.at(static_cast<std::size_t>(position.id)) =
             SpreadCatalogue::loadDescription(position.id);
     }
-    buildWindow();
-    connectEvents();
-    load();
-}
-
-void RuneMain::buildWindow() {
-    setWindowTitle(toQString(kStartupCaption));
-    setWindowIcon(QIcon(toQString(design::kIcon)));
-    setFont(designFont({FontFace::MsSansSerif, 8.25, false, false}));
-
-    auto* surface = new FormSurface(design::kBackground, this);
-    surface->setObjectName(QStringLiteral("RuneMainClient"));
-    surface->setBackgroundPicture(QPixmap(toQString(design::kBackgroundPicture)));
-    setCentralWidget(surface);
-
-    const std::vector<ControlDesign> board = design::boardControls();
-    const std::vector<QWidget*> boardWidgets = buildControls(surface, board, placer_);
-    std::size_t next = 0;
-    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        positionImages_[static_cast<int>(position.id)] =
-            static_cast<PictureBox*>(boardWidgets[next++]);
-    }
-    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        if (position.hasLabel()) {
-            positionLabels_[static_cast<int>(position.id)] =
-                static_cast<CaptionLabel*>(boardWidgets[next++]);
-        }
-    }
-
-    const std::vector<QWidget*> own = buildControls(surface, design::kControls, placer_);
-    std::copy(own.begin(), own.end(), controls_.begin());
-    for (std::size_t i = 0; i < design::kHelpPanels.size(); ++i) {
-        helpBox(static_cast<int>(i))->setText(loadHelpText(design::kHelpPanels[i].textKey));
-    }
-
-    const design::MenuLayout layout = design::menuLayout();
-    const std::vector<QAction*> actions = buildMenus(menuBar(), layout.entries);
-    for (int i = 0; i < design::kMenuCount; ++i) {
-        menus_[i] = actions[layout.menus[i]];
-    }
-    for (int i = 0; i < kSpreadCount; ++i) {
-        spreadItems_[i] = actions[layout.spreadItems[i]];
-    }
-    for (int i = 0; i < kPositionCount; ++i) {
-        positionItems_[i] =
-            layout.positionItems[i] >= 0 ? actions[layout.positionItems[i]] : nullptr;
-    }
-    for (std::size_t i = 0; i < helpItems_.size(); ++i) {
-        helpItems_[i] = actions[layout.helpItems[i]];
+    controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
+    menus_ = buildMenus(menuBar(), design::kMenus);
+    for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
+        helpBox(panel.id)->setText(
+            readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
     }
     // These open windows that the program does not have yet.
     for (Menu unavailable : {Menu::mnuView, Menu::mnuPrint, Menu::mnuSave, Menu::mnuLoad,
                              Menu::mnuInfo, Menu::mnuAbout}) {
         menuItem(unavailable)->setEnabled(false);
     }
-
-    const TwipRect place = design::kWindowPlace;
-    setGeometry(twipsToPixels(place.left), twipsToPixels(place.top), twipsToPixels(place.width),
-                twipsToPixels(place.height));
+    connectEvents();
+    load();
 }
 
 void RuneMain::connectEvents() {
     connect(castButton(), &QPushButton::clicked, this, &RuneMain::castRunesClicked);
-    connect(menuItem(Menu::mnuExit), &QAction::triggered, this, &QWidget::close);
-    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
-        connect(spreadItem(spread.kind), &QAction::triggered, this,
+    connect(menuItem(Menu::mnuView), &QAction::triggered, this, [this] { windows_.viewRunes(); });
+    connect(menuItem(Menu::mnuPrint), &QAction::triggered, this, &RuneMain::printClicked);
+    connect(menuItem(Menu::mnuExit), &QAction::triggered, this, [this] { windows_.exitProgram(); });
+    connect(menuItem(Menu::mnuInfo), &QAction::triggered, this, [this] { windows_.showInfo(); });
+    connect(menuItem(Menu::mnuAbout), &QAction::triggered, this, [this] { windows_.showAbout(); });
+    for (const design::SpreadDesign& spread : design::kSpreads) {
+        connect(menuItem(spread.item), &QAction::triggered, this,
                 [this, kind = spread.kind] { ChooseSpread(kind); });
     }
-    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+    for (const design::PositionDesign& position : design::kPositions) {
         connect(positionImage(position.id), &PictureBox::pointerMoved, this,
                 [this, id = position.id] { pointerOverPosition(id); });
-        if (QAction* item = positionItem(position.id)) {
-            connect(item, &QAction::triggered, this,
+        if (position.item) {
+            connect(menuItem(*position.item), &QAction::triggered, this,
                     [this, id = position.id] { ShowPositionDescription(id); });
         }
     }
@@ -120,9 +81,9 @@ void RuneMain::connectEvents() {
             &RuneMain::pointerOverInterpretation);
     connect(picture(Control::imgReadBak), &PictureBox::pointerMoved, this,
             &RuneMain::pointerOverClouds);
-    for (std::size_t i = 0; i < helpItems_.size(); ++i) {
-        connect(helpItems_[i], &QAction::triggered, this,
-                [this, panel = static_cast<int>(i)] { ShowHelpPanel(panel); });
+    for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
+        connect(menuItem(panel.item), &QAction::triggered, this,
+                [this, id = panel.id] { ShowHelpPanel(id); });
     }
 }
 
@@ -130,20 +91,22 @@ void RuneMain::load() {
     const QRect screen = this->screen()->geometry();
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     const QSize size = outerSizeInTwips();
-    oldwidth_ = static_cast<qint32>(roundHalfEven(size.width()));
-    oldheight_ = static_cast<qint32>(roundHalfEven(size.height()));
+    oldwidth_ = size.width();
+    oldheight_ = size.height();
     DoResetR();
     DoStrInit();
 }
 
 void RuneMain::DoStrInit() {
     for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
-        interpretations_[number - 1] = RuneCatalogue::loadInterpretation(number);
+        interpretations_.at(static_cast<std::size_t>(number - 1)) =
+            RuneCatalogue::loadInterpretation(number);
     }
 }
 
 QString RuneMain::interpretation(int number) const {
-    return isRuneNumber(number) ? interpretations_[number - 1] : QString();
+    return isRuneNumber(number) ? interpretations_.at(static_cast<std::size_t>(number - 1))
+                                : QString();
 }
 
 std::optional<SpreadKind> RuneMain::CurrentSpread() const {
@@ -157,8 +120,14 @@ void RuneMain::castRunesClicked() {
     DoClearHelp();
 }
 
+void RuneMain::printClicked() {
+    DoPrintSpread();
+    DoClearHelp();
+    DoClearInterp();
+}
+
 void RuneMain::closeEvent(QCloseEvent* event) {
-    Q_EMIT unloading();
+    windows_.mainWindowClosing();
     event->accept();
 }
 
@@ -168,57 +137,65 @@ void RuneMain::resizeEvent(QResizeEvent* event) {
 }
 
 // The window manager's frame is not known before the window is mapped, so the window's own
-// geometry stands for its outer size; only changes of size matter to the layout.
+// geometry stands for its outer size; only changes of size matter to the layout. Whole pixels
+// give whole twips, so no rounding is needed.
 QSize RuneMain::outerSizeInTwips() const {
     return {pixelsToTwips(width()), pixelsToTwips(height())};
 }
 
 PictureBox* RuneMain::positionImage(PositionId position) const {
-    return positionImages_[static_cast<int>(position)];
+    return controls_.get<PictureBox>(designOf(position).image);
 }
 
 CaptionLabel* RuneMain::positionLabel(PositionId position) const {
-    return positionLabels_[static_cast<int>(position)];
-}
-
-QWidget* RuneMain::control(Control control) const {
-    return controls_[static_cast<int>(control)];
+    const std::optional<Control> label = designOf(position).label;
+    return label ? controls_.get<CaptionLabel>(*label) : nullptr;
 }
 
 PictureBox* RuneMain::picture(Control control) const {
-    return static_cast<PictureBox*>(this->control(control));
+    return controls_.get<PictureBox>(control);
 }
 
 CaptionLabel* RuneMain::label(Control control) const {
-    return static_cast<CaptionLabel*>(this->control(control));
+    return controls_.get<CaptionLabel>(control);
 }
 
-TextBox* RuneMain::helpBox(int panel) const {
-    return static_cast<TextBox*>(control(design::kHelpPanels[panel].box));
+TextBox* RuneMain::helpBox(HelpPanel panel) const {
+    return controls_.get<TextBox>(designOf(panel).box);
 }
 
 QPushButton* RuneMain::castButton() const {
-    return static_cast<QPushButton*>(control(Control::Command1));
+    return controls_.get<QPushButton>(Control::Command1);
 }
 
 QAction* RuneMain::menuItem(Menu menu) const {
-    return menus_[static_cast<int>(menu)];
+    return menus_.get(menu);
 }
 
 QAction* RuneMain::spreadItem(SpreadKind spread) const {
-    return spreadItems_[static_cast<int>(spread)];
+    return menuItem(design::kSpreads.at(static_cast<std::size_t>(spread)).item);
 }
 
 QAction* RuneMain::positionItem(PositionId position) const {
-    return positionItems_[static_cast<int>(position)];
+    const std::optional<Menu> item = designOf(position).item;
+    return item ? menuItem(*item) : nullptr;
 }
 
-QAction* RuneMain::helpItem(int panel) const {
-    return helpItems_[panel];
+QAction* RuneMain::helpItem(HelpPanel panel) const {
+    return menuItem(designOf(panel).item);
 }
 
 const QPixmap& RuneMain::runePicture(RuneNumber number) const {
-    return runePictures_[number - 1];
+    Q_ASSERT(isRuneNumber(number));
+    return runePictures_.at(static_cast<std::size_t>(number - 1));
+}
+
+void RuneMain::setLabelColour(PositionId position, bool highlighted) {
+    if (CaptionLabel* label = positionLabel(position)) {
+        const auto& spread = design::kSpreads.at(
+            static_cast<std::size_t>(SpreadCatalogue::position(position).spread));
+        label->setTextColour(highlighted ? spread.highlight : spread.base);
+    }
 }
 
 }  // namespace skelmora

@@ -10,6 +10,8 @@
 
 namespace skelmora {
 
+namespace design = rune_main_design;
+
 void RuneMain::DoPickRunes() {
     slots_ = CastEngine::castRunes(services_.random);
 }
@@ -19,13 +21,12 @@ void RuneMain::DoResetR() {
 }
 
 void RuneMain::DoClearRunes() {
-    for (PictureBox* image : positionImages_) {
-        image->hide();
-    }
+    positionImage(PositionId::OdinsRune)->hide();
     hideReadingPanel();
-    for (CaptionLabel* label : positionLabels_) {
-        if (label) {
-            label->hide();
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (position.isNamed()) {
+            positionImage(position.id)->hide();
+            positionLabel(position.id)->hide();
         }
     }
     DoClearHelp();
@@ -61,9 +62,8 @@ void RuneMain::DoRestoreCol() {
         DoClearHelp();
         return;
     }
-    const Rgb base = SpreadCatalogue::spread(*spread).baseColour;
     for (const SpreadPosition& position : SpreadCatalogue::positions(*spread)) {
-        positionLabel(position.id)->setTextColour(base);
+        setLabelColour(position.id, false);
     }
 }
 
@@ -74,8 +74,8 @@ void RuneMain::DoFixPositions() {
 }
 
 void RuneMain::DoClearHelp() {
-    for (std::size_t panel = 0; panel < rune_main_design::kHelpPanels.size(); ++panel) {
-        helpBox(static_cast<int>(panel))->hide();
+    for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
+        helpBox(panel.id)->hide();
     }
 }
 

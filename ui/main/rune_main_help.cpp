@@ -6,8 +6,10 @@
 
 namespace skelmora {
 
+namespace design = rune_main_design;
+
 // The reading under the panel is left as it is, and the box keeps its scroll position.
-void RuneMain::ShowHelpPanel(int panel) {
+void RuneMain::ShowHelpPanel(HelpPanel panel) {
     DoClearHelp();
     if (picture(Control::imgReadBak)->isHidden()) {
         picture(Control::imgReadBak)->show();
@@ -16,12 +18,9 @@ void RuneMain::ShowHelpPanel(int panel) {
 }
 
 bool RuneMain::anyHelpPanelShown() const {
-    for (std::size_t panel = 0; panel < rune_main_design::kHelpPanels.size(); ++panel) {
-        if (!helpBox(static_cast<int>(panel))->isHidden()) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(design::kHelpPanels, [this](const design::HelpPanelDesign& panel) {
+        return !helpBox(panel.id)->isHidden();
+    });
 }
 
 // The band of cloud around an open help panel does nothing.

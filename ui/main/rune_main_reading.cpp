@@ -6,6 +6,7 @@
 #include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
+
 void RuneMain::ShowPositionReading(PositionId id) {
     const SpreadPosition& position = SpreadCatalogue::position(id);
     PictureBox* image = positionImage(id);
@@ -35,8 +36,7 @@ void RuneMain::pointerOverPosition(PositionId id) {
         DoClearHelp();
         return;
     }
-    const SpreadPosition& position = SpreadCatalogue::position(id);
-    positionLabel(id)->setTextColour(SpreadCatalogue::spread(position.spread).highlightColour);
+    setLabelColour(id, true);
 }
 
 void RuneMain::pointerOverInterpretation() {
@@ -58,9 +58,7 @@ void RuneMain::hideReadingPanel() {
 void RuneMain::DoStoreColors() {
     // Every spread's labels, whichever spread is current.
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        if (CaptionLabel* label = positionLabel(position.id)) {
-            label->setTextColour(SpreadCatalogue::spread(position.spread).baseColour);
-        }
+        setLabelColour(position.id, false);
     }
     DoClearHelp();
     picture(Control::imgReadBak)->show();
@@ -71,13 +69,12 @@ void RuneMain::DoStoreColors() {
 
 // Works before any cast: it reads no slot and leaves the board alone.
 void RuneMain::ShowPositionDescription(PositionId id) {
-    const SpreadPosition& position = SpreadCatalogue::position(id);
     DoStoreColors();
-    positionLabel(id)->setTextColour(SpreadCatalogue::spread(position.spread).highlightColour);
-    label(Control::lblRuneName)->setText(toQString(position.name));
+    setLabelColour(id, true);
+    label(Control::lblRuneName)->setText(toQString(SpreadCatalogue::position(id).name));
     label(Control::lblMeaning)->hide();
     picture(Control::imgIntrp)->hide();
-    label(Control::lblInterp)->setText(descriptions_[static_cast<int>(id)]);
+    label(Control::lblInterp)->setText(descriptions_.at(static_cast<std::size_t>(id)));
 }
 
 }  // namespace skelmora

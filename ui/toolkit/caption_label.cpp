@@ -13,11 +13,35 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {
     setTextColour(kBlack);
 }
 
+void CaptionLabel::setText(const QString& text) {
+    QLabel::setText(text);
+    if (growsDownward_) {
+        fitHeight();
+    }
+}
+
 void CaptionLabel::setTextColour(Rgb colour) {
     colour_ = colour;
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, toQColor(colour));
     setPalette(palette);
+}
+
+TextAlign CaptionLabel::textAlign() const {
+    return alignment() & Qt::AlignHCenter ? TextAlign::Centre : TextAlign::Left;
+}
+
+void CaptionLabel::setGrowsDownward(bool grows) {
+    growsDownward_ = grows;
+    if (grows) {
+        fitHeight();
+    }
+}
+
+void CaptionLabel::fitHeight() {
+    const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, width(), 1 << 20), flags, text());
+    resize(width(), needed.height());
 }
 
 void CaptionLabel::mouseMoveEvent(QMouseEvent* event) {

@@ -2,20 +2,26 @@
 
 #include <QLabel>
 
-#include "core/rgb.h"
+#include "ui/toolkit/design.h"
 
 namespace skelmora {
 
 // A label with a transparent background and a changeable text colour that reports every pointer
-// movement over it.
+// movement over it. One that grows downward keeps its width and takes the height its text needs.
 class CaptionLabel : public QLabel {
     Q_OBJECT
 
 public:
     explicit CaptionLabel(QWidget* parent = nullptr);
 
+    // Hides QLabel::setText so that a growing label fits every text it is given; the program
+    // reaches its labels only as CaptionLabel.
+    void setText(const QString& text);
     void setTextColour(Rgb colour);
     Rgb textColour() const { return colour_; }
+    TextAlign textAlign() const;
+    void setGrowsDownward(bool grows);
+    bool growsDownward() const { return growsDownward_; }
 
 Q_SIGNALS:
     void pointerMoved();
@@ -24,7 +30,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void fitHeight();
+
     Rgb colour_ = kBlack;
+    bool growsDownward_ = false;
 };
 
 }  // namespace skelmora

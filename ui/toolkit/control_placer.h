@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/twip_rect.h"
+#include "ui/toolkit/twip_rect.h"
 
 namespace skelmora {
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
-#include "core/rgb.h"
-#include "core/twip_rect.h"
+#include "ui/toolkit/rgb.h"
+#include "ui/toolkit/twip_rect.h"
 
 namespace skelmora {
 
-enum class ControlKind { Picture, Label, Button, TextBox };
+enum class ControlKind { Picture, Label, Button, TextBox, ComboBox };
 
 // The design's font names; the toolkit maps them to free fonts that every machine has.
 enum class FontFace {
@@ -24,37 +25,83 @@ struct FontDesign {
     double points = 0;
     bool bold = false;
     bool italic = false;
+
+    friend constexpr bool operator==(const FontDesign&, const FontDesign&) = default;
 };
 
 enum class PictureFit { Stretch, Natural };
 enum class TextAlign { Left, Centre };
 
-// One control of a window's design. Tables of these are listed front to back.
-struct ControlDesign {
+// One control of a window's design, without its id.
+struct ControlSpec {
     ControlKind kind = ControlKind::Label;
     std::string_view name;
     TwipRect place;
     std::string_view caption = {};
     FontDesign font = {};
     std::optional<Rgb> foreground = std::nullopt;
-    std::optional<Rgb> background = std::nullopt;  // none: transparent
+    std::optional<Rgb> background = std::nullopt;  // none: transparent, or the platform's own
     bool visible = true;
     PictureFit fit = PictureFit::Stretch;
     std::string_view picture = {};  // resource path
     TextAlign align = TextAlign::Left;
     bool wordWrap = false;
+    bool growsDownward = false;  // a label that keeps its width and grows to fit its text
+};
+
+// A row of a window's control table, listed front to back. Its id is its index in the table,
+// which `rowsInIdOrder` lets each table check at compile time.
+template <class Id>
+struct ControlRow {
+    Id id;
+    ControlSpec spec;
 };
 
 enum class MenuKind { Menu, Item };
 
-// One entry of a menu bar. `parent` indexes an earlier Menu entry of the same table, or is -1 for
-// the menu bar itself.
-struct MenuDesign {
+// One entry of a menu bar; `parent` is an earlier Menu entry of the same table, none for the bar.
+template <class Id>
+struct MenuRow {
+    Id id;
     std::string_view name;
     std::string_view caption;
-    int parent = -1;
+    std::optional<Id> parent = std::nullopt;
     MenuKind kind = MenuKind::Item;
     bool visible = true;
 };
+
+template <class Id>
+struct TimerRow {
+    Id id;
+    std::string_view name;
+    int intervalMs;
+    bool enabled;
+};
+
+enum class Frame { Sizeable, FixedSingle, None };
+
+// The window itself: everything the platform needs before its first showing.
+struct WindowDesign {
+    std::string_view caption;
+    TwipRect place;  // on the screen; width and height are the client area's
+    Rgb background;
+    std::string_view picture = {};  // drawn at its own size from the top-left corner
+    std::string_view icon = {};
+    Frame frame = Frame::Sizeable;
+    bool minimizeButton = true;
+    bool maximizeButton = true;
+    bool inTaskbar = true;
+    FontDesign font = {};
+};
+
+template <class Table>
+constexpr bool rowsInIdOrder(const Table& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (static_cast<std::size_t>(table[i].id) != i) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace skelmora

@@ -13,9 +13,13 @@ struct FileDialogRequest {
     QString filter;
     // 1 selects the first pair.
     int filterIndex = 1;
+    // Added by the Save dialog to a name typed without one, without its dot: "spd".
+    QString defaultSuffix = {};
 };
 
-// Standard Open and Save dialogs; an empty name means the user cancelled.
+// Standard Open and Save dialogs; an empty name means the user cancelled. The Open dialog also
+// returns a typed name that does not exist, for the caller to say so; the Save dialog asks before
+// replacing a file.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -23,12 +27,14 @@ public:
     virtual QString saveFileName(const FileDialogRequest& request) = 0;
 };
 
-// The filter pairs in Qt's form, "All Files (*.*)", one string per pair.
+// The filter pairs in Qt's form, one string per pair: "All Files (*)", "Spread Files (*.spd)".
+// "*.*" becomes "*": Qt's "*.*" would match only names with a dot.
 QStringList qtNameFilters(const QString& filter);
 
 class QtFileDialogs final : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
 

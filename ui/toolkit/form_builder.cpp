@@ -1,54 +1,92 @@
 #include "ui/toolkit/form_builder.h"
 
-#include <QMenu>
+#include <QIcon>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-#include "core/built_in_text.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
+#include "ui/toolkit/twips.h"
 
 namespace skelmora {
 namespace {
 
-void setBackground(QWidget* widget, Rgb colour, QPalette::ColorRole role) {
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+void setColour(QWidget* widget, QPalette::ColorRole role, Rgb colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, toQColor(colour));
     widget->setPalette(palette);
 }
 
-QWidget* createControl(QWidget* surface, const ControlDesign& design) {
-    switch (design.kind) {
+Qt::WindowFlags flagsOf(const WindowDesign& design) {
+    Qt::WindowFlags flags = design.inTaskbar ? Qt::Window : Qt::Tool;
+    switch (design.frame) {
+        case Frame::None:
+            return flags | Qt::FramelessWindowHint;
+        case Frame::FixedSingle:
+            flags |= Qt::MSWindowsFixedSizeDialogHint;
+            break;
+        case Frame::Sizeable:
+            break;
+    }
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
+    if (design.minimizeButton) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (design.maximizeButton) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+QWidget* createControl(QWidget* surface, const ControlSpec& spec) {
+    switch (spec.kind) {
         case ControlKind::Picture: {
-            auto* picture = new PictureBox(design.fit, surface);
-            if (!design.picture.empty()) {
-                picture->setPicture(QPixmap(toQString(design.picture)));
+            auto* picture = new PictureBox(spec.fit, surface);
+            if (!spec.picture.empty()) {
+                picture->setPicture(QPixmap(text(spec.picture)));
             }
             return picture;
         }
         case ControlKind::Label: {
             auto* label = new CaptionLabel(surface);
-            label->setText(toQString(design.caption));
-            label->setTextColour(design.foreground.value_or(kBlack));
-            label->setWordWrap(design.wordWrap);
+            label->setTextColour(spec.foreground.value_or(kBlack));
+            label->setWordWrap(spec.wordWrap);
             const Qt::Alignment horizontal =
-                design.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+                spec.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
             label->setAlignment(horizontal | Qt::AlignTop);
+            label->setText(text(spec.caption));
             return label;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(toQString(design.caption), surface);
+            auto* button = new QPushButton(text(spec.caption), surface);
             button->setAutoDefault(false);
             return button;
         }
         case ControlKind::TextBox: {
             auto* box = new TextBox(surface);
-            if (design.background) {
-                setBackground(box, *design.background, QPalette::Base);
+            if (spec.background) {
+                setColour(box, QPalette::Base, *spec.background);
             }
             return box;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = new SortedComboBox(surface);
+            combo->setEditText(text(spec.caption));
+            if (spec.foreground) {
+                setColour(combo, QPalette::Text, *spec.foreground);
+                setColour(combo, QPalette::ButtonText, *spec.foreground);
+            }
+            return combo;
         }
     }
     return nullptr;
@@ -56,50 +94,74 @@ QWidget* createControl(QWidget* surface, const ControlDesign& design) {
 
 }  // namespace
 
-std::vector<QWidget*> buildControls(QWidget* surface, std::span<const ControlDesign> designs,
-                                    ControlPlacer& placer) {
-    std::vector<QWidget*> controls;
-    controls.reserve(designs.size());
-    for (const ControlDesign& design : designs) {
-        QWidget* control = createControl(surface, design);
-        control->setObjectName(toQString(design.name));
-        if (design.font.face != FontFace::Default) {
-            control->setFont(designFont(design.font));
-        }
-        placer.place(control, design.place);
-        control->setVisible(design.visible);
-        controls.push_back(control);
+PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
+    window.setWindowFlags(flagsOf(design));
+    window.setWindowTitle(text(design.caption));
+    if (!design.icon.empty()) {
+        window.setWindowIcon(QIcon(text(design.icon)));
     }
-    // Listed front to back, so the last entry is stacked first.
-    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-        (*control)->raise();
+    window.setFont(designFont(design.font));
+
+    auto* surface = new PictureBox(PictureFit::Natural);
+    surface->setObjectName(window.objectName() + QStringLiteral("Client"));
+    surface->setBackgroundColour(design.background);
+    if (!design.picture.empty()) {
+        surface->setPicture(QPixmap(text(design.picture)));
     }
-    return controls;
+    if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+        main->setCentralWidget(surface);
+    } else {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(surface);
+    }
+
+    const TwipRect& place = design.place;
+    const QRect geometry(twipsToPixels(place.left), twipsToPixels(place.top),
+                         twipsToPixels(place.width), twipsToPixels(place.height));
+    window.setGeometry(geometry);
+    if (design.frame != Frame::Sizeable) {
+        window.setFixedSize(geometry.size());
+    }
+    return surface;
 }
 
-std::vector<QAction*> buildMenus(QMenuBar* bar, std::span<const MenuDesign> designs) {
-    std::vector<QAction*> actions;
-    std::vector<QMenu*> menus(designs.size(), nullptr);
-    actions.reserve(designs.size());
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-        const MenuDesign& design = designs[i];
-        QMenu* parent = design.parent >= 0 ? menus[design.parent] : nullptr;
-        const QString name = toQString(design.name);
-        const QString caption = toQString(design.caption);
-        QAction* action = nullptr;
-        if (design.kind == MenuKind::Menu) {
-            auto* menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
-            menu->setObjectName(name);
-            menus[i] = menu;
-            action = menu->menuAction();
-        } else {
-            action = parent ? parent->addAction(caption) : bar->addAction(caption);
-        }
-        action->setObjectName(name);
-        action->setVisible(design.visible);
-        actions.push_back(action);
+QWidget* buildControl(QWidget* surface, const ControlSpec& spec, ControlPlacer& placer) {
+    QWidget* control = createControl(surface, spec);
+    control->setObjectName(text(spec.name));
+    if (spec.font.face != FontFace::Default) {
+        control->setFont(designFont(spec.font));
     }
-    return actions;
+    placer.place(control, spec.place);
+    control->setVisible(spec.visible);
+    if (auto* label = qobject_cast<CaptionLabel*>(control); label && spec.growsDownward) {
+        label->setGrowsDownward(true);
+    }
+    return control;
+}
+
+QAction* buildMenuEntry(QMenuBar* bar, QAction* parent, std::string_view name,
+                        std::string_view caption, MenuKind kind, bool visible) {
+    QMenu* parentMenu = parent ? parent->menu() : nullptr;
+    QAction* action = nullptr;
+    if (kind == MenuKind::Menu) {
+        QMenu* menu = parentMenu ? parentMenu->addMenu(text(caption)) : bar->addMenu(text(caption));
+        menu->setObjectName(text(name));
+        action = menu->menuAction();
+    } else {
+        action = parentMenu ? parentMenu->addAction(text(caption)) : bar->addAction(text(caption));
+    }
+    action->setObjectName(text(name));
+    action->setVisible(visible);
+    return action;
+}
+
+FormTimer* buildTimer(QObject* owner, std::string_view name, int intervalMs, bool enabled) {
+    auto* timer = new FormTimer(owner);
+    timer->setObjectName(text(name));
+    timer->setInterval(intervalMs);
+    timer->setEnabled(enabled);
+    return timer;
 }
 
 }  // namespace skelmora

@@ -1,24 +1,100 @@
 #pragma once
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
-#include <span>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/design.h"
+#include "ui/toolkit/form_timer.h"
+#include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
 
-// Builds the controls of a design table, listed front to back, into `surface`: each widget is
-// named after its design name and stacked in front of everything built before it. The result
-// holds the widgets in table order.
-std::vector<QWidget*> buildControls(QWidget* surface, std::span<const ControlDesign> designs,
-                                    ControlPlacer& placer);
+// What a design table was built into, reached by the table's own ids. Each is checked against the
+// kind asked for, so a table whose rows no longer match their ids fails at once.
+template <class Id, class Base, std::size_t N>
+class BuiltById {
+public:
+    BuiltById() = default;
+    explicit BuiltById(const std::array<Base*, N>& built) : built_(built) {}
 
-// Builds a menu table into `bar`; the result holds one action per entry in table order (a
-// menu's own action for Menu entries).
-std::vector<QAction*> buildMenus(QMenuBar* bar, std::span<const MenuDesign> designs);
+    template <class Wanted = Base>
+    Wanted* get(Id id) const {
+        auto* wanted = qobject_cast<Wanted*>(built_.at(static_cast<std::size_t>(id)));
+        Q_ASSERT_X(wanted, "BuiltById::get", "the design row is not of the kind asked for");
+        return wanted;
+    }
+    const std::array<Base*, N>& all() const { return built_; }
+
+private:
+    std::array<Base*, N> built_{};
+};
+
+template <class Id, std::size_t N>
+using Controls = BuiltById<Id, QWidget, N>;
+template <class Id, std::size_t N>
+using MenuItems = BuiltById<Id, QAction, N>;
+template <class Id, std::size_t N>
+using Timers = BuiltById<Id, FormTimer, N>;
+
+// Gives `window` its caption, icon, frame, title bar buttons, taskbar entry, font, place and
+// client area, and returns the client area (the central widget of a QMainWindow).
+PictureBox* buildWindow(QWidget& window, const WindowDesign& design);
+
+// One control of a design, named after its design name and placed at its design place.
+QWidget* buildControl(QWidget* surface, const ControlSpec& spec, ControlPlacer& placer);
+
+// Builds a control table, listed front to back, into `surface`: each control is stacked in front
+// of everything built after it.
+template <class Id, std::size_t N>
+Controls<Id, N> buildControls(QWidget* surface, const std::array<ControlRow<Id>, N>& table,
+                              ControlPlacer& placer) {
+    std::array<QWidget*, N> built{};
+    for (std::size_t i = 0; i < N; ++i) {
+        built[i] = buildControl(surface, table[i].spec, placer);
+    }
+    for (std::size_t i = N; i-- > 0;) {
+        built[i]->raise();
+    }
+    return Controls<Id, N>(built);
+}
+
+// The whole window from its design: the window itself, then its controls.
+template <class Id, std::size_t N>
+Controls<Id, N> buildForm(QWidget& window, const WindowDesign& design,
+                          const std::array<ControlRow<Id>, N>& table, ControlPlacer& placer) {
+    return buildControls(buildWindow(window, design), table, placer);
+}
+
+QAction* buildMenuEntry(QMenuBar* bar, QAction* parent, std::string_view name,
+                        std::string_view caption, MenuKind kind, bool visible);
+
+// Builds a menu table into `bar`; a menu's own action stands for Menu entries.
+template <class Id, std::size_t N>
+MenuItems<Id, N> buildMenus(QMenuBar* bar, const std::array<MenuRow<Id>, N>& table) {
+    std::array<QAction*, N> built{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const MenuRow<Id>& row = table[i];
+        QAction* parent = row.parent ? built.at(static_cast<std::size_t>(*row.parent)) : nullptr;
+        Q_ASSERT_X(!row.parent || parent, "buildMenus", "a parent comes before its entries");
+        built[i] = buildMenuEntry(bar, parent, row.name, row.caption, row.kind, row.visible);
+    }
+    return MenuItems<Id, N>(built);
+}
+
+FormTimer* buildTimer(QObject* owner, std::string_view name, int intervalMs, bool enabled);
+
+template <class Id, std::size_t N>
+Timers<Id, N> buildTimers(QObject* owner, const std::array<TimerRow<Id>, N>& table) {
+    std::array<FormTimer*, N> built{};
+    for (std::size_t i = 0; i < N; ++i) {
+        built[i] = buildTimer(owner, table[i].name, table[i].intervalMs, table[i].enabled);
+    }
+    return Timers<Id, N>(built);
+}
 
 }  // namespace skelmora

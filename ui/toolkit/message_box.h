@@ -6,8 +6,6 @@ class QWidget;
 
 namespace skelmora {
 
-inline constexpr auto kProgramTitle = "Skelmora";
-
 // A plain message with an OK button and the program's title; returns once it is dismissed.
 class MessageBox {
 public:
@@ -15,6 +13,7 @@ public:
     virtual void show(const QString& text) = 0;
 };
 
+// Its title is the application's display name.
 class QtMessageBox final : public MessageBox {
 public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/toolkit/fonts.h"
+
 namespace skelmora {
 
 PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(fit) {
@@ -12,6 +14,14 @@ PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(
 void PictureBox::setPicture(const QPixmap& picture) {
     picture_ = picture;
     update();
+}
+
+void PictureBox::setBackgroundColour(Rgb colour) {
+    background_ = colour;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    setPalette(palette);
+    setAutoFillBackground(true);
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

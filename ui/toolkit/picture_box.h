@@ -2,13 +2,16 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <optional>
 
 #include "ui/toolkit/design.h"
 
 namespace skelmora {
 
-// A picture control: stretches its picture to its own size or shows it at the picture's size from
-// the top-left corner, and reports every pointer movement over it, with or without a button.
+// A picture control, and a window's client area: stretches its picture to its own size or shows
+// it at the picture's size from the top-left corner, over an optional background colour that
+// shows beyond it. It reports every pointer movement over it, with or without a button, and
+// clicks.
 class PictureBox : public QWidget {
     Q_OBJECT
 
@@ -19,6 +22,8 @@ public:
     void copyPictureFrom(const PictureBox& other) { setPicture(other.picture()); }
     const QPixmap& picture() const { return picture_; }
     PictureFit fit() const { return fit_; }
+    void setBackgroundColour(Rgb colour);
+    std::optional<Rgb> backgroundColour() const { return background_; }
 
 Q_SIGNALS:
     void pointerMoved();
@@ -32,6 +37,7 @@ protected:
 private:
     PictureFit fit_;
     QPixmap picture_;
+    std::optional<Rgb> background_;
 };
 
 }  // namespace skelmora

@@ -12,7 +12,7 @@ class TextBox : public QPlainTextEdit {
 public:
     explicit TextBox(QWidget* parent = nullptr);
 
-    // Windows-style CR LF line ends are shown as line breaks.
+    // CR LF line ends show as one line break each.
     void setText(const QString& text);
     // The text as set, CR LF line ends included.
     const QString& text() const { return text_; }

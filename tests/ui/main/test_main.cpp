@@ -22,6 +22,9 @@ using namespace skelmora;
 using namespace skelmora::testing;
 namespace design = skelmora::rune_main_design;
 using Control = RuneMain::Control;
+using HelpPanel = RuneMain::HelpPanel;
+
+Q_DECLARE_METATYPE(Rgb)
 
 Q_DECLARE_METATYPE(SpreadKind)
 Q_DECLARE_METATYPE(PositionId)
@@ -32,13 +35,28 @@ QImage imageOf(const QPixmap& pixmap) {
     return pixmap.toImage();
 }
 
+// The design's base colours of the position labels.
+Rgb baseColour(SpreadKind spread) {
+    switch (spread) {
+        case SpreadKind::ThreeRune:
+            return kRed;
+        case SpreadKind::RunicCross:
+            return kGreen;
+        case SpreadKind::ThreeLife:
+            return kBlue;
+        case SpreadKind::OdinsRune:
+            break;
+    }
+    return kBlack;
+}
+
 struct Fixture {
-    FakeMessageBox messages;
-    FakeFileDialogs files;
-    FakePagePrinter printer;
-    ScriptedRandomSource random = ScriptedRandomSource::drawing({12, 3, 38, 20, 9, 27});
-    std::unique_ptr<RuneMain> window =
-        std::make_unique<RuneMain>(RuneMain::Services{messages, files, printer, random});
+    Fixture() { fakes.random.repeatEachCast(); }
+
+    FakeServices fakes;
+    ScriptedRandomSource& random = fakes.random;
+    FakeProgramWindows windows;
+    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(fakes.services(), windows);
     RuneMain& main = *window;
 
     void cast() { main.castButton()->click(); }
@@ -59,11 +77,23 @@ struct Fixture {
         QStringList names;
         for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
             if (CaptionLabel* label = main.positionLabel(position.id);
-                label &&
-                label->textColour() != SpreadCatalogue::spread(position.spread).baseColour) {
+                label && label->textColour() != baseColour(position.spread)) {
                 names << label->objectName();
             }
         }
+        return names;
+    }
+    QStringList namesOf(SpreadKind spread, bool images, bool labels) const {
+        QStringList names;
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+            if (images) {
+                names << main.positionImage(position.id)->objectName();
+            }
+            if (labels && position.isNamed()) {
+                names << main.positionLabel(position.id)->objectName();
+            }
+        }
+        names.sort();
         return names;
     }
     QStringList visiblePositionItems() const {
@@ -77,24 +107,14 @@ struct Fixture {
     }
 };
 
-QStringList namesOf(SpreadKind spread, bool images, bool labels) {
-    QStringList names;
-    for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
-        if (images) {
-            names << toQString(position.image);
-        }
-        if (labels && position.hasLabel()) {
-            names << toQString(position.label);
-        }
-    }
-    names.sort();
-    return names;
-}
-
 QStringList sorted(QStringList names) {
     names.sort();
     return names;
 }
+
+constexpr std::array kAllHelpPanels{HelpPanel::OdinsRune,  HelpPanel::ThreeRune,
+                                    HelpPanel::RunicCross, HelpPanel::ThreeLife,
+                                    HelpPanel::UsingRunes, HelpPanel::History};
 
 const QStringList kRuneReading{"imgIntrp", "imgReadBak", "lblInterp", "lblMeaning", "lblRuneName"};
 
@@ -107,7 +127,11 @@ private Q_SLOTS:
     void initTestCase() { installFontSubstitutions(); }
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
-    void controlsFollowTheirDesign();
+    void controlsStandAtTheirDesignPlaces_data();
+    void controlsStandAtTheirDesignPlaces();
+    void labelsHaveTheirDesignLook_data();
+    void labelsHaveTheirDesignLook();
+    void windowAndPanelsHaveTheirDesignLook();
     void menuBarFollowsItsDesign();
     void startsWithEmptyBoardAndTextsInstalled();
     void castAtStartUpShowsOneRune();
@@ -118,10 +142,11 @@ private Q_SLOTS:
     void castAgainReplacesRunesAndColours();
     void slotWithoutRuneKeepsItsPicture();
     void captionNamingNoSpreadShowsNothing();
-    void exitClosesTheWindow();
+    void exitAndClosingGoThroughTheProgram();
 
     void pointingAtARuneShowsItsReading_data();
     void pointingAtARuneShowsItsReading();
+    void readingShowsTheRuneNowInTheSlot();
     void pointingAtTheTextHidesTheReading();
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
@@ -137,41 +162,194 @@ private Q_SLOTS:
     void maximizedLayoutIsCentred();
 };
 
-void TestMain::controlsFollowTheirDesign() {
-    Fixture f;
-    std::vector<ControlDesign> designs = design::boardControls();
-    designs.insert(designs.end(), design::kControls.begin(), design::kControls.end());
-    QCOMPARE(designs.size(), std::size_t{15 + 14 + 12});
-    for (const ControlDesign& control : designs) {
-        QWidget* widget = f.main.centralWidget()->findChild<QWidget*>(toQString(control.name));
-        QVERIFY2(widget, control.name.data());
-        const TwipRect& place = control.place;
-        QCOMPARE(widget->geometry(),
-                 QRect(twipsToPixels(place.left), twipsToPixels(place.top),
-                       twipsToPixels(place.width), twipsToPixels(place.height)));
-        QCOMPARE(widget->isHidden(), !control.visible);
-        if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
-            QCOMPARE(label->text(), toQString(control.caption));
-            QCOMPARE(label->textColour(), *control.foreground);
-            QCOMPARE(label->font(), designFont(control.font));
-            QCOMPARE(label->wordWrap(), control.wordWrap);
-        }
+void TestMain::controlsStandAtTheirDesignPlaces_data() {
+    // Written from the design, not from the program's tables.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    for (const auto& [name, place] : std::initializer_list<std::pair<const char*, QRect>>{
+             {"imgRune1", QRect(1560, 1680, 1800, 2400)},
+             {"imgThrRuneAct", QRect(345, 2505, 900, 1200)},
+             {"imgThrRuneChal", QRect(2000, 2500, 900, 1200)},
+             {"imgThrRuneOvr", QRect(3645, 2505, 900, 1200)},
+             {"imgRcNow", QRect(2040, 3240, 795, 1095)},
+             {"imgRcPast", QRect(3795, 2490, 795, 1095)},
+             {"imgRcFuture", QRect(285, 2490, 795, 1095)},
+             {"imgRcFound", QRect(2040, 4845, 795, 1095)},
+             {"imgRcChal", QRect(2040, 1650, 795, 1095)},
+             {"imgRcOut", QRect(2040, 75, 795, 1095)},
+             {"imgThrLfBirth", QRect(3795, 2370, 900, 1200)},
+             {"imgThrLfPresent", QRect(1995, 2370, 900, 1200)},
+             {"imgThrLfFutLf", QRect(195, 2370, 900, 1200)},
+             {"imgThrLfPastInc", QRect(1995, 4470, 900, 1200)},
+             {"imgThrLfFutInc", QRect(2025, 210, 900, 1200)},
+             {"imgIntrp", QRect(5025, 405, 615, 855)},
+             {"imgReadBak", QRect(4900, 315, 4200, 5700)},
+             {"lblThrRuneAct", QRect(210, 3795, 1170, 405)},
+             {"lblThrRuneChal", QRect(1860, 3800, 1170, 405)},
+             {"lblThrRuneOvr", QRect(3510, 3795, 1170, 405)},
+             {"lblRcNow", QRect(2145, 4365, 585, 270)},
+             {"lblRcPast", QRect(3885, 3600, 630, 270)},
+             {"lblRcFuture", QRect(330, 3600, 705, 270)},
+             {"lblRcFound", QRect(1845, 5970, 1185, 270)},
+             {"lblRcChal", QRect(1905, 2715, 1065, 270)},
+             {"lblRcOut", QRect(1950, 1185, 945, 270)},
+             {"lblThrLfBirth", QRect(3660, 3645, 1155, 510)},
+             {"lblThrLfPresent", QRect(1935, 3645, 1020, 330)},
+             {"lblThrLfFutLf", QRect(75, 3645, 1155, 510)},
+             {"lblThrLfPastInc", QRect(1770, 5715, 1365, 510)},
+             {"lblThrLfFutInc", QRect(1875, 1485, 1155, 510)},
+             {"lblRuneName", QRect(5310, 510, 3435, 495)},
+             {"lblMeaning", QRect(5685, 1140, 2775, 375)},
+             {"lblInterp", QRect(5070, 1800, 3855, 4110)},
+             {"Command1", QRect(120, 5895, 1020, 360)},
+             {"txtHelpOdin", QRect(5025, 405, 3990, 5505)},
+             {"txtHelpThrRune", QRect(5025, 405, 3990, 5505)},
+             {"txtHelpRuneCross", QRect(5025, 405, 3990, 5505)},
+             {"txtHelpThrLife", QRect(5025, 405, 3990, 5505)},
+             {"txtHelpUseRunes", QRect(5025, 405, 3990, 5505)},
+             {"txtRuneHistory", QRect(5025, 405, 3990, 5505)},
+         }) {
+        QTest::newRow(name) << QString::fromLatin1(name) << place;
     }
-    const SpreadPosition& birth = SpreadCatalogue::position(PositionId::ThreeLifeBirth);
-    QCOMPARE(f.main.positionLabel(birth.id)->textColour(), kBlue);
-    QVERIFY(f.main.positionLabel(birth.id)->wordWrap());
-    QCOMPARE(f.main.positionLabel(PositionId::RunicCrossNow)->textColour(), kGreen);
-    QVERIFY(!f.main.positionLabel(PositionId::RunicCrossNow)->wordWrap());
+}
+
+void TestMain::controlsStandAtTheirDesignPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    Fixture f;
+    QWidget* control = f.main.centralWidget()->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(f.main.placer().placeOf(control),
+             (TwipPlace{static_cast<double>(twips.x()), static_cast<double>(twips.y()),
+                        twips.width(), twips.height()}));
+    QCOMPARE(control->geometry(),
+             QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                   twipsToPixels(twips.height())));
+    // Only the button shows at start-up.
+    QCOMPARE(control->isHidden(), name != "Command1");
+}
+
+void TestMain::labelsHaveTheirDesignLook_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");  // the design's points at 96 dots per inch
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<bool>("wraps");
+    QTest::addColumn<Rgb>("colour");
+    QTest::newRow("lblThrRuneAct") << "lblThrRuneAct"
+                                   << "Action"
+                                   << "System" << 13 << true << false << true << false << kRed;
+    QTest::newRow("lblThrRuneChal") << "lblThrRuneChal"
+                                    << "Challenge"
+                                    << "System" << 13 << true << false << true << false << kRed;
+    QTest::newRow("lblThrRuneOvr") << "lblThrRuneOvr"
+                                   << "Overview"
+                                   << "System" << 13 << true << false << true << false << kRed;
+    QTest::newRow("lblRcNow") << "lblRcNow"
+                              << "Now"
+                              << "System" << 13 << true << false << true << false << kGreen;
+    QTest::newRow("lblRcPast") << "lblRcPast"
+                               << "Past"
+                               << "System" << 13 << true << false << true << false << kGreen;
+    QTest::newRow("lblRcFuture") << "lblRcFuture"
+                                 << "Future"
+                                 << "System" << 13 << true << false << true << false << kGreen;
+    QTest::newRow("lblRcFound") << "lblRcFound"
+                                << "Foundation"
+                                << "System" << 13 << true << false << true << false << kGreen;
+    QTest::newRow("lblRcChal") << "lblRcChal"
+                               << "Challenge"
+                               << "System" << 13 << true << false << true << false << kGreen;
+    QTest::newRow("lblRcOut") << "lblRcOut"
+                              << "Outcome"
+                              << "System" << 13 << true << false << true << false << kGreen;
+    QTest::newRow("lblThrLfBirth") << "lblThrLfBirth"
+                                   << "Birth and Childhood"
+                                   << "System" << 13 << true << false << true << true << kBlue;
+    QTest::newRow("lblThrLfPresent") << "lblThrLfPresent"
+                                     << "Present"
+                                     << "System" << 13 << true << false << true << true << kBlue;
+    QTest::newRow("lblThrLfFutLf") << "lblThrLfFutLf"
+                                   << "Future in This Life"
+                                   << "System" << 13 << true << false << true << true << kBlue;
+    QTest::newRow("lblThrLfPastInc") << "lblThrLfPastInc"
+                                     << "Past Incarnation"
+                                     << "System" << 13 << true << false << true << true << kBlue;
+    QTest::newRow("lblThrLfFutInc") << "lblThrLfFutInc"
+                                    << "Future Incarnation"
+                                    << "System" << 13 << true << false << true << true << kBlue;
+    QTest::newRow("lblRuneName") << "lblRuneName"
+                                 << "Birth and Childhood"
+                                 << "Times New Roman" << 24 << true << true << true << false
+                                 << kBlack;
+    QTest::newRow("lblMeaning") << "lblMeaning"
+                                << ""
+                                << "Times New Roman" << 16 << true << false << true << false
+                                << kBlack;
+    QTest::newRow("lblInterp") << "lblInterp"
+                               << ""
+                               << "System" << 13 << true << false << false << true << kBlack;
+}
+
+void TestMain::labelsHaveTheirDesignLook() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, centred);
+    QFETCH(bool, wraps);
+    QFETCH(Rgb, colour);
+    Fixture f;
+    auto* label = f.main.centralWidget()->findChild<CaptionLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->font().bold(), bold);
+    QCOMPARE(label->font().italic(), italic);
+    QCOMPARE(label->textAlign() == TextAlign::Centre, centred);
+    QCOMPARE(label->wordWrap(), wraps);
+    QCOMPARE(label->textColour(), colour);
+    QVERIFY(!label->autoFillBackground());
+}
+
+void TestMain::windowAndPanelsHaveTheirDesignLook() {
+    Fixture f;
+    QCOMPARE(f.main.windowTitle(), "Skelmora");
+    QVERIFY(!f.main.windowIcon().isNull());
+    QCOMPARE(f.main.size(), QSize(620, 423));  // 9300 x 6345 twips
+    auto* client = qobject_cast<PictureBox*>(f.main.centralWidget());
+    QVERIFY(client);
+    QCOMPARE(client->backgroundColour(), std::optional<Rgb>(kBlack));
+    QCOMPARE(client->picture().size(), QSize(1024, 768));
+    QCOMPARE(client->fit(), PictureFit::Natural);
+
     QCOMPARE(f.main.picture(Control::imgReadBak)->picture().size(), QSize(280, 380));
     QCOMPARE(f.main.picture(Control::imgReadBak)->fit(), PictureFit::Natural);
-    QCOMPARE(f.main.positionImage(PositionId::OdinsRune)->fit(), PictureFit::Stretch);
+    QCOMPARE(f.main.picture(Control::imgIntrp)->fit(), PictureFit::Stretch);
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        QCOMPARE(f.main.positionImage(position.id)->fit(), PictureFit::Stretch);
+    }
+    for (HelpPanel panel : kAllHelpPanels) {
+        TextBox* box = f.main.helpBox(panel);
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(138, 193, 234));
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+    QCOMPARE(f.main.castButton()->text(), "Cast Runes");
 
     // Front to back: help panels, the reading's texts and picture, the clouds, the board.
     const QObjectList stack = f.main.centralWidget()->children();  // back to front
-    const auto depth = [&stack, &f](std::string_view name) {
-        return stack.indexOf(f.main.centralWidget()->findChild<QWidget*>(toQString(name)));
+    const auto depth = [&stack, &f](const char* name) {
+        return stack.indexOf(
+            f.main.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name)));
     };
-    for (std::string_view help : {"txtHelpOdin", "txtRuneHistory"}) {
+    for (const char* help : {"txtHelpOdin", "txtRuneHistory"}) {
         QVERIFY(depth(help) > depth("lblMeaning"));
     }
     QVERIFY(depth("lblMeaning") > depth("lblRuneName"));
@@ -180,10 +358,6 @@ void TestMain::controlsFollowTheirDesign() {
     QVERIFY(depth("imgIntrp") > depth("imgReadBak"));
     QVERIFY(depth("imgReadBak") > depth("imgRune1"));
     QVERIFY(depth("imgReadBak") > depth("lblRcNow"));
-
-    QCOMPARE(f.main.windowTitle(), "Skelmora");
-    QVERIFY(!f.main.windowIcon().isNull());
-    QCOMPARE(f.main.size(), QSize(620, 423));
 }
 
 void TestMain::menuBarFollowsItsDesign() {
@@ -237,7 +411,8 @@ void TestMain::startsWithEmptyBoardAndTextsInstalled() {
     QVERIFY(!f.main.castButton()->isHidden());
     QCOMPARE(f.main.castButton()->text(), "Cast Runes");
     for (const RuneEntry& rune : RuneCatalogue::entries()) {
-        QCOMPARE(f.main.interpretation(rune.number).size(), rune.interpretationLength);
+        QCOMPARE(f.main.interpretation(rune.number),
+                 RuneCatalogue::loadInterpretation(rune.number));
     }
     QVERIFY(f.main.interpretation(1).startsWith("Ending the old and starting new beginnings"));
     QVERIFY(f.main.interpretation(0).isEmpty());
@@ -289,19 +464,32 @@ void TestMain::spreadMenuSwitchesSpreads() {
     QCOMPARE(f.shownControls(), QStringList{});
 
     f.cast();
-    QCOMPARE(f.shownControls(), namesOf(spread, true, true));
+    QCOMPARE(f.shownControls(), f.namesOf(spread, true, true));
     for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
         QCOMPARE(imageOf(f.main.positionImage(position.id)->picture()),
                  imageOf(f.main.runePicture(f.main.castSlots()[position.slot])));
-        if (position.hasLabel()) {
-            QCOMPARE(f.main.positionLabel(position.id)->textColour(),
-                     SpreadCatalogue::spread(spread).baseColour);
+        if (position.isNamed()) {
+            QCOMPARE(f.main.positionLabel(position.id)->textColour(), baseColour(spread));
         }
     }
     QCOMPARE(f.main.windowTitle(), caption);
 }
 
 void TestMain::choosingASpreadDiscardsTheCast() {
+    // From a busy board: a cast rune, its reading and a help panel over it.
+    for (SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune, SpreadKind::RunicCross,
+                              SpreadKind::ThreeLife}) {
+        Fixture busy;
+        busy.cast();
+        movePointerOver(busy.main.positionImage(PositionId::OdinsRune));
+        busy.main.ShowHelpPanel(HelpPanel::History);
+        QCOMPARE(busy.shownControls(),
+                 sorted(QStringList{"imgRune1", "txtRuneHistory"} + kRuneReading));
+        busy.choose(spread);
+        QCOMPARE(busy.shownControls(), QStringList{});
+        QCOMPARE(busy.main.castSlots(), CastSlots{});
+    }
+
     Fixture f;
     f.choose(SpreadKind::OdinsRune);
     QCOMPARE(f.main.windowTitle(), "Odins Rune");
@@ -318,7 +506,7 @@ void TestMain::choosingASpreadDiscardsTheCast() {
     f.choose(SpreadKind::ThreeRune);
     f.random.script({5, 7, 9, 11, 13, 15});
     f.cast();
-    QCOMPARE(f.shownControls(), namesOf(SpreadKind::ThreeRune, true, true));
+    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::ThreeRune, true, true));
 }
 
 void TestMain::castAgainReplacesRunesAndColours() {
@@ -334,7 +522,7 @@ void TestMain::castAgainReplacesRunesAndColours() {
     QCOMPARE(f.highlighted(), QStringList{});
     QCOMPARE(imageOf(f.main.positionImage(PositionId::ThreeLifeBirth)->picture()),
              imageOf(f.main.runePicture(30)));
-    QCOMPARE(f.shownControls(), namesOf(SpreadKind::ThreeLife, true, true));
+    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::ThreeLife, true, true));
 }
 
 void TestMain::slotWithoutRuneKeepsItsPicture() {
@@ -343,7 +531,7 @@ void TestMain::slotWithoutRuneKeepsItsPicture() {
     f.cast();
     f.main.castSlots() = CastSlots{0, 99, -3, 1, 1, 1};
     f.main.DoCastRunes();
-    QCOMPARE(f.shownControls(), namesOf(SpreadKind::ThreeRune, true, true));
+    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::ThreeRune, true, true));
     QCOMPARE(imageOf(f.main.positionImage(PositionId::ThreeRuneAction)->picture()),
              imageOf(f.main.runePicture(12)));
     QCOMPARE(imageOf(f.main.positionImage(PositionId::ThreeRuneOverview)->picture()),
@@ -385,32 +573,47 @@ void TestMain::captionNamingNoSpreadShowsNothing() {
     QVERIFY(!f.main.menuItem(RuneMain::Menu::mnuPositions)->isVisible());
 }
 
-void TestMain::exitClosesTheWindow() {
+void TestMain::exitAndClosingGoThroughTheProgram() {
     Fixture f;
     f.main.show();
-    QSignalSpy unloading(&f.main, &RuneMain::unloading);
     f.main.menuItem(RuneMain::Menu::mnuExit)->trigger();
-    QCOMPARE(unloading.size(), 1);
+    QCOMPARE(f.windows.calls, QStringList{"exitProgram"});
+    f.main.close();
+    QCOMPARE(f.windows.calls, (QStringList{"exitProgram", "mainWindowClosing"}));
     QVERIFY(!f.main.isVisible());
 }
 
 void TestMain::pointingAtARuneShowsItsReading_data() {
     QTest::addColumn<PositionId>("position");
     QTest::addColumn<QString>("highlight");
-    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        QTest::newRow(position.readingOperation.data())
-            << position.id << (position.hasLabel() ? toQString(position.label) : QString());
-    }
+    QTest::addColumn<Rgb>("colour");
+    using enum PositionId;
+    QTest::newRow("DoStrChkOdin") << OdinsRune << "" << kBlack;
+    QTest::newRow("DoThrRunAct") << ThreeRuneAction << "lblThrRuneAct" << kWhite;
+    QTest::newRow("DoThrRunChal") << ThreeRuneChallenge << "lblThrRuneChal" << kWhite;
+    QTest::newRow("DoThrRunOvr") << ThreeRuneOverview << "lblThrRuneOvr" << kWhite;
+    QTest::newRow("DoRcNow") << RunicCrossNow << "lblRcNow" << kRed;
+    QTest::newRow("DoRcPast") << RunicCrossPast << "lblRcPast" << kRed;
+    QTest::newRow("DoRcFuture") << RunicCrossFuture << "lblRcFuture" << kRed;
+    QTest::newRow("DoRcFound") << RunicCrossFoundation << "lblRcFound" << kRed;
+    QTest::newRow("DoRcChal") << RunicCrossChallenge << "lblRcChal" << kRed;
+    QTest::newRow("DoRcOut") << RunicCrossOutcome << "lblRcOut" << kRed;
+    QTest::newRow("DoThrLfBirth") << ThreeLifeBirth << "lblThrLfBirth" << kRed;
+    QTest::newRow("DoThrLfPresent") << ThreeLifePresent << "lblThrLfPresent" << kRed;
+    QTest::newRow("DoThrLfFutLf") << ThreeLifeFutureInThisLife << "lblThrLfFutLf" << kRed;
+    QTest::newRow("DoThrLfPastInc") << ThreeLifePastIncarnation << "lblThrLfPastInc" << kRed;
+    QTest::newRow("DoThrLfFutInc") << ThreeLifeFutureIncarnation << "lblThrLfFutInc" << kRed;
 }
 
 void TestMain::pointingAtARuneShowsItsReading() {
     QFETCH(PositionId, position);
     QFETCH(QString, highlight);
+    QFETCH(Rgb, colour);
     const SpreadPosition& place = SpreadCatalogue::position(position);
     Fixture f;
     f.choose(place.spread);
     f.cast();
-    f.main.ShowHelpPanel(2);
+    f.main.ShowHelpPanel(HelpPanel::RunicCross);
     // Another position first, so the reading has to change.
     for (const SpreadPosition& other : SpreadCatalogue::positions(place.spread)) {
         if (other.id != position) {
@@ -427,15 +630,29 @@ void TestMain::pointingAtARuneShowsItsReading() {
     QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(rune.name));
     QCOMPARE(f.main.label(Control::lblMeaning)->text(), toQString(rune.meaning));
     QCOMPARE(f.main.label(Control::lblInterp)->text(), f.main.interpretation(rune.number));
-    QCOMPARE(f.shownControls(), sorted(namesOf(place.spread, true, true) + kRuneReading));
+    QCOMPARE(f.shownControls(), sorted(f.namesOf(place.spread, true, true) + kRuneReading));
     QCOMPARE(f.highlighted(), highlight.isEmpty() ? QStringList{} : QStringList{highlight});
     if (!highlight.isEmpty()) {
-        QCOMPARE(f.main.positionLabel(position)->textColour(),
-                 SpreadCatalogue::spread(place.spread).highlightColour);
+        QCOMPARE(f.main.positionLabel(position)->textColour(), colour);
     }
     // Pointer moves repeat: the same result.
     movePointerOver(f.main.positionImage(position));
-    QCOMPARE(f.shownControls(), sorted(namesOf(place.spread, true, true) + kRuneReading));
+    QCOMPARE(f.shownControls(), sorted(f.namesOf(place.spread, true, true) + kRuneReading));
+}
+
+void TestMain::readingShowsTheRuneNowInTheSlot() {
+    // The board image takes the slot's rune before imgIntrp copies it.
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    QCOMPARE(imageOf(f.main.positionImage(PositionId::RunicCrossFuture)->picture()),
+             imageOf(f.main.runePicture(38)));
+    f.main.castSlots().r3 = 7;
+    movePointerOver(f.main.positionImage(PositionId::RunicCrossFuture));
+    QCOMPARE(imageOf(f.main.positionImage(PositionId::RunicCrossFuture)->picture()),
+             imageOf(f.main.runePicture(7)));
+    QCOMPARE(imageOf(f.main.picture(Control::imgIntrp)->picture()), imageOf(f.main.runePicture(7)));
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Gebo");
 }
 
 void TestMain::pointingAtTheTextHidesTheReading() {
@@ -466,7 +683,7 @@ void TestMain::positionsItemsDescribeTheirPosition_data() {
     QTest::addColumn<PositionId>("position");
     for (PositionId id : SpreadCatalogue::positionsMenuOrder()) {
         const SpreadPosition& position = SpreadCatalogue::position(id);
-        QTest::newRow(position.menuItem.data()) << id;
+        QTest::newRow(position.descriptionKey.data()) << id;
     }
 }
 
@@ -477,15 +694,14 @@ void TestMain::positionsItemsDescribeTheirPosition() {
     f.choose(place.spread);
     f.cast();
     movePointerOver(f.main.positionImage(SpreadCatalogue::positions(place.spread).front().id));
-    f.main.ShowHelpPanel(0);
+    f.main.ShowHelpPanel(HelpPanel::OdinsRune);
     f.main.positionItem(position)->trigger();
 
     QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(place.name));
     QCOMPARE(f.main.label(Control::lblInterp)->text(), SpreadCatalogue::loadDescription(position));
-    QCOMPARE(f.main.label(Control::lblInterp)->text().size(), place.descriptionLength);
-    QCOMPARE(f.shownControls(), sorted(namesOf(place.spread, true, true) +
+    QCOMPARE(f.shownControls(), sorted(f.namesOf(place.spread, true, true) +
                                        QStringList{"imgReadBak", "lblInterp", "lblRuneName"}));
-    QCOMPARE(f.highlighted(), QStringList{toQString(place.label)});
+    QCOMPARE(f.highlighted(), QStringList{f.main.positionLabel(position)->objectName()});
 }
 
 void TestMain::descriptionBeforeACastAndAfter() {
@@ -506,27 +722,27 @@ void TestMain::descriptionBeforeACastAndAfter() {
 
 void TestMain::helpPanelsOpenOneAtATime() {
     Fixture f;
-    f.main.ShowHelpPanel(0);
+    f.main.ShowHelpPanel(HelpPanel::OdinsRune);
     QCOMPARE(f.shownControls(), (QStringList{"imgReadBak", "txtHelpOdin"}));
-    f.main.helpItem(5)->trigger();
+    f.main.helpItem(HelpPanel::History)->trigger();
     QCOMPARE(f.shownControls(), (QStringList{"imgReadBak", "txtRuneHistory"}));
 
     // Help texts show their line breaks and keep the scroll position between openings.
-    TextBox* history = f.main.helpBox(5);
+    TextBox* history = f.main.helpBox(HelpPanel::History);
     QVERIFY(history->text().startsWith("\r\n"));
     QVERIFY(history->document()->blockCount() > 100);
     f.main.resize(1000, 800);
     history->verticalScrollBar()->setValue(7);
-    f.main.helpItem(0)->trigger();
-    f.main.helpItem(5)->trigger();
-    f.main.helpItem(5)->trigger();
+    f.main.helpItem(HelpPanel::OdinsRune)->trigger();
+    f.main.helpItem(HelpPanel::History)->trigger();
+    f.main.helpItem(HelpPanel::History)->trigger();
     QCOMPARE(f.shownControls(), (QStringList{"imgReadBak", "txtRuneHistory"}));
     QCOMPARE(history->verticalScrollBar()->value(), 7);
 
     // Over a reading: the reading stays underneath, unchanged.
     f.cast();
     movePointerOver(f.main.positionImage(PositionId::OdinsRune));
-    f.main.helpItem(3)->trigger();
+    f.main.helpItem(HelpPanel::ThreeLife)->trigger();
     QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1", "txtHelpThrLife"} + kRuneReading));
     QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Eihwaz");
 }
@@ -535,8 +751,8 @@ void TestMain::helpTextsFitTheirBoxes() {
     // Each line of a help text shows as one line: the box wraps only what is wider than it.
     Fixture f;
     f.main.show();
-    for (std::size_t panel = 0; panel < design::kHelpPanels.size(); ++panel) {
-        TextBox* box = f.main.helpBox(static_cast<int>(panel));
+    for (HelpPanel panel : kAllHelpPanels) {
+        TextBox* box = f.main.helpBox(panel);
         box->show();
         const QFontMetrics metrics(box->font());
         const qreal room = box->viewport()->width() - 2 * box->document()->documentMargin();
@@ -551,7 +767,7 @@ void TestMain::cloudsHideTheReadingOnlyWithoutHelp() {
     Fixture f;
     f.cast();
     movePointerOver(f.main.positionImage(PositionId::OdinsRune));
-    f.main.helpItem(4)->trigger();
+    f.main.helpItem(HelpPanel::UsingRunes)->trigger();
     movePointerOver(f.main.picture(Control::imgReadBak));
     QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1", "txtHelpUseRunes"} + kRuneReading));
 
@@ -563,19 +779,20 @@ void TestMain::cloudsHideTheReadingOnlyWithoutHelp() {
 void TestMain::castAndReadingCloseTheHelp() {
     Fixture f;
     f.choose(SpreadKind::RunicCross);
-    f.main.helpItem(2)->trigger();
+    f.main.helpItem(HelpPanel::RunicCross)->trigger();
     f.cast();
-    QCOMPARE(f.shownControls(), namesOf(SpreadKind::RunicCross, true, true));
+    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::RunicCross, true, true));
 
-    f.main.helpItem(1)->trigger();
+    f.main.helpItem(HelpPanel::ThreeRune)->trigger();
     movePointerOver(f.main.positionImage(PositionId::RunicCrossFuture));
-    QCOMPARE(f.shownControls(), sorted(namesOf(SpreadKind::RunicCross, true, true) + kRuneReading));
+    QCOMPARE(f.shownControls(),
+             sorted(f.namesOf(SpreadKind::RunicCross, true, true) + kRuneReading));
     QCOMPARE(f.highlighted(), QStringList{"lblRcFuture"});
 
     // Odins Rune's reading closes a help panel after the reading.
     f.choose(SpreadKind::OdinsRune);
     f.cast();
-    f.main.helpItem(0)->trigger();
+    f.main.helpItem(HelpPanel::OdinsRune)->trigger();
     movePointerOver(f.main.positionImage(PositionId::OdinsRune));
     QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1"} + kRuneReading));
 }
@@ -614,16 +831,27 @@ void TestMain::layoutFollowsTheWindowSize() {
         QCOMPARE(placer.placeOf(control), expected);
         QCOMPARE(control->pos(), QPoint(twipsToPixels(expected.left), twipsToPixels(expected.top)));
     };
-    for (const ControlDesign& control : design::kControls) {
-        QWidget* widget = f.main.centralWidget()->findChild<QWidget*>(toQString(control.name));
-        expect(widget, control.place, control.name != "Command1");
-    }
-    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        const bool odin = position.id == PositionId::OdinsRune;
-        expect(f.main.positionImage(position.id), position.imagePlace, odin);
-        if (position.hasLabel()) {
-            expect(f.main.positionLabel(position.id), *position.labelPlace, false);
-        }
+    // Design places, and whether the control moves sideways too.
+    const std::initializer_list<std::tuple<const char*, TwipRect, bool>> kPlaces{
+        {"Command1", {120, 5895, 1020, 360}, false},
+        {"imgReadBak", {4900, 315, 4200, 5700}, true},
+        {"imgIntrp", {5025, 405, 615, 855}, true},
+        {"lblInterp", {5070, 1800, 3855, 4110}, true},
+        {"lblRuneName", {5310, 510, 3435, 495}, true},
+        {"lblMeaning", {5685, 1140, 2775, 375}, true},
+        {"imgRune1", {1560, 1680, 1800, 2400}, true},
+        {"txtHelpOdin", {5025, 405, 3990, 5505}, true},
+        {"txtRuneHistory", {5025, 405, 3990, 5505}, true},
+        {"imgThrRuneAct", {345, 2505, 900, 1200}, false},
+        {"lblThrRuneAct", {210, 3795, 1170, 405}, false},
+        {"imgRcPast", {3795, 2490, 795, 1095}, false},
+        {"lblRcFound", {1845, 5970, 1185, 270}, false},
+        {"imgThrLfFutInc", {2025, 210, 900, 1200}, false},
+        {"lblThrLfPastInc", {1770, 5715, 1365, 510}, false},
+    };
+    for (const auto& [name, place, sideways] : kPlaces) {
+        expect(f.main.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name)), place,
+               sideways);
     }
     // A board shown after the resizes stands at its shifted place.
     f.cast();

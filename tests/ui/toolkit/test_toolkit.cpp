@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -13,9 +14,10 @@
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/form_builder.h"
+#include "ui/toolkit/form_timer.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
-#include "ui/toolkit/text_encoding.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_slot.h"
 
@@ -39,8 +41,6 @@ private Q_SLOTS:
     void init() { installFontSubstitutions(); }
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
-    void roundsHalvesToEven_data();
-    void roundsHalvesToEven();
     void halfTwipMovesAddUpExactly();
     void buildsControlsFromTheirDesign();
     void stacksControlsFrontToBack();
@@ -48,25 +48,12 @@ private Q_SLOTS:
     void picturesAndLabelsReportPointerMoves();
     void textBoxShowsLineBreaksAndKeepsItsText();
     void windowSlotLoadsOnUseAndUnloadsOnClose();
-    void fileFiltersAndCodePage();
+    void buildsAWindowFromItsDesign();
+    void growingLabelKeepsItsWidth();
+    void sortedComboBoxKeepsItsOrder();
+    void timersTickWhileEnabled();
+    void fileFilters();
 };
-
-void TestToolkit::roundsHalvesToEven_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<long long>("rounded");
-    QTest::newRow("9300") << 9300.0 << 9300LL;
-    QTest::newRow("half down to even") << 9300.5 << 9300LL;
-    QTest::newRow("half up to even") << 9301.5 << 9302LL;
-    QTest::newRow("below half") << 6345.49 << 6345LL;
-    QTest::newRow("past 16 bits") << 57600.5 << 57600LL;
-    QTest::newRow("negative half") << -2.5 << -2LL;
-}
-
-void TestToolkit::roundsHalvesToEven() {
-    QFETCH(double, value);
-    QFETCH(long long, rounded);
-    QCOMPARE(roundHalfEven(value), rounded);
-}
 
 void TestToolkit::halfTwipMovesAddUpExactly() {
     QWidget parent;
@@ -89,37 +76,43 @@ void TestToolkit::halfTwipMovesAddUpExactly() {
 }
 
 void TestToolkit::buildsControlsFromTheirDesign() {
-    constexpr std::array<ControlDesign, 4> designs{{
-        {.kind = ControlKind::Label,
-         .name = "lblName",
-         .place = {1500, 300, 3000, 450},
-         .caption = "Caption",
-         .font = {FontFace::TimesNewRoman, 18, true, true},
-         .foreground = kRed,
-         .visible = false,
-         .align = TextAlign::Centre,
-         .wordWrap = true},
-        {.kind = ControlKind::Picture,
-         .name = "imgStone",
-         .place = {0, 0, 795, 1095},
-         .fit = PictureFit::Natural,
-         .picture = ":/runes/rune01.gif"},
-        {.kind = ControlKind::Button,
-         .name = "Command1",
-         .place = {120, 5895, 1020, 360},
-         .caption = "Cast Runes"},
-        {.kind = ControlKind::TextBox,
-         .name = "txtHelp",
-         .place = {15, 15, 3990, 5505},
-         .background = Rgb{138, 193, 234}},
+    enum class Id { lblName, imgStone, Command1, txtHelp };
+    constexpr std::array<ControlRow<Id>, 4> designs{{
+        {Id::lblName,
+         {.kind = ControlKind::Label,
+          .name = "lblName",
+          .place = {1500, 300, 3000, 450},
+          .caption = "Caption",
+          .font = {FontFace::TimesNewRoman, 18, true, true},
+          .foreground = kRed,
+          .visible = false,
+          .align = TextAlign::Centre,
+          .wordWrap = true}},
+        {Id::imgStone,
+         {.kind = ControlKind::Picture,
+          .name = "imgStone",
+          .place = {0, 0, 795, 1095},
+          .fit = PictureFit::Natural,
+          .picture = ":/runes/rune01.gif"}},
+        {Id::Command1,
+         {.kind = ControlKind::Button,
+          .name = "Command1",
+          .place = {120, 5895, 1020, 360},
+          .caption = "Cast Runes"}},
+        {Id::txtHelp,
+         {.kind = ControlKind::TextBox,
+          .name = "txtHelp",
+          .place = {15, 15, 3990, 5505},
+          .background = Rgb{138, 193, 234}}},
     }};
+    static_assert(rowsInIdOrder(designs));
     QWidget surface;
     ControlPlacer placer;
-    const std::vector<QWidget*> built = buildControls(&surface, designs, placer);
-    QCOMPARE(built.size(), designs.size());
+    const Controls<Id, 4> built = buildControls(&surface, designs, placer);
 
     auto* label = surface.findChild<CaptionLabel*>("lblName");
-    QCOMPARE(built[0], label);
+    QCOMPARE(built.get<CaptionLabel>(Id::lblName), label);
+    QCOMPARE(built.get<QPushButton>(Id::Command1)->text(), "Cast Runes");
     QCOMPARE(label->geometry(), QRect(100, 20, 200, 30));
     QCOMPARE(label->text(), "Caption");
     QCOMPARE(label->textColour(), kRed);
@@ -148,10 +141,11 @@ void TestToolkit::buildsControlsFromTheirDesign() {
 }
 
 void TestToolkit::stacksControlsFrontToBack() {
-    constexpr std::array<ControlDesign, 3> designs{{
-        {.kind = ControlKind::Label, .name = "front", .place = {0, 0, 150, 150}},
-        {.kind = ControlKind::Label, .name = "middle", .place = {0, 0, 150, 150}},
-        {.kind = ControlKind::Picture, .name = "back", .place = {0, 0, 150, 150}},
+    enum class Id { front, middle, back };
+    constexpr std::array<ControlRow<Id>, 3> designs{{
+        {Id::front, {.kind = ControlKind::Label, .name = "front", .place = {0, 0, 150, 150}}},
+        {Id::middle, {.kind = ControlKind::Label, .name = "middle", .place = {0, 0, 150, 150}}},
+        {Id::back, {.kind = ControlKind::Picture, .name = "back", .place = {0, 0, 150, 150}}},
     }};
     QWidget surface;
     auto* older = new QWidget(&surface);
@@ -166,16 +160,17 @@ void TestToolkit::stacksControlsFrontToBack() {
 }
 
 void TestToolkit::buildsMenusFromTheirDesign() {
-    constexpr std::array<MenuDesign, 5> designs{{
-        {"mnuFile", "&File", -1, MenuKind::Menu},
-        {"mnuExit", "E&xit", 0},
-        {"mnuPositions", "Positions", -1, MenuKind::Menu, false},
-        {"mnuNow", "Now", 2},
-        {"mnuPast", "Past", 2, MenuKind::Item, false},
+    enum class Id { mnuFile, mnuExit, mnuPositions, mnuNow, mnuPast };
+    constexpr std::array<MenuRow<Id>, 5> designs{{
+        {Id::mnuFile, "mnuFile", "&File", std::nullopt, MenuKind::Menu},
+        {Id::mnuExit, "mnuExit", "E&xit", Id::mnuFile},
+        {Id::mnuPositions, "mnuPositions", "Positions", std::nullopt, MenuKind::Menu, false},
+        {Id::mnuNow, "mnuNow", "Now", Id::mnuPositions},
+        {Id::mnuPast, "mnuPast", "Past", Id::mnuPositions, MenuKind::Item, false},
     }};
     QMenuBar bar;
-    const std::vector<QAction*> actions = buildMenus(&bar, designs);
-    QCOMPARE(actions.size(), designs.size());
+    const MenuItems<Id, 5> built = buildMenus(&bar, designs);
+    const auto& actions = built.all();
     QCOMPARE(bar.actions().size(), 2);
     QCOMPARE(bar.actions()[0]->text(), "&File");
     QCOMPARE(bar.actions()[0]->menu()->actions(), QList<QAction*>{actions[1]});
@@ -240,11 +235,112 @@ void TestToolkit::windowSlotLoadsOnUseAndUnloadsOnClose() {
     QTRY_VERIFY(!slot.isLoaded());
 }
 
-void TestToolkit::fileFiltersAndCodePage() {
+void TestToolkit::buildsAWindowFromItsDesign() {
+    enum class Id { Label1 };
+    constexpr WindowDesign window{.caption = "View the Runes",
+                                  .place = {1515, 2070, 3375, 930},
+                                  .background = {0, 0, 128},
+                                  .picture = ":/backgrounds/viewer.bmp",
+                                  .icon = ":/icon/skelmora.ico",
+                                  .frame = Frame::FixedSingle,
+                                  .minimizeButton = false,
+                                  .maximizeButton = false,
+                                  .font = {FontFace::MsSansSerif, 8.25, true, false}};
+    constexpr std::array<ControlRow<Id>, 1> controls{
+        {{Id::Label1,
+          {.kind = ControlKind::Label, .name = "Label1", .place = {240, 120, 1215, 255}}}}};
+    QWidget form;
+    ControlPlacer placer;
+    const auto built = buildForm(form, window, controls, placer);
+    QCOMPARE(form.windowTitle(), "View the Runes");
+    QCOMPARE(form.geometry(), QRect(101, 138, 225, 62));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!form.windowIcon().isNull());
+    QVERIFY(form.font().bold());
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint) && !(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::FramelessWindowHint));
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+
+    auto* surface = qobject_cast<PictureBox*>(built.get(Id::Label1)->parentWidget());
+    QVERIFY(surface);
+    QCOMPARE(surface->backgroundColour(), std::optional<Rgb>(Rgb{0, 0, 128}));
+    QCOMPARE(surface->picture().size(), QSize(247, 87));
+    QCOMPARE(surface->fit(), PictureFit::Natural);
+
+    // A main window takes the client area as its central widget; a borderless one has no frame
+    // and no taskbar entry.
+    QMainWindow main;
+    const PictureBox* client = buildWindow(main, {.caption = "Timer",
+                                                  .place = {0, 0, 6780, 5430},
+                                                  .background = kBlack,
+                                                  .frame = Frame::None,
+                                                  .inTaskbar = false});
+    QCOMPARE(main.centralWidget(), client);
+    QVERIFY(main.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(main.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+}
+
+void TestToolkit::growingLabelKeepsItsWidth() {
+    QWidget surface;
+    ControlPlacer placer;
+    QWidget* built = buildControl(&surface,
+                                  {.kind = ControlKind::Label,
+                                   .name = "lblInt1",
+                                   .place = {1140, 4335, 9180, 330},
+                                   .caption = "One line",
+                                   .font = {FontFace::TimesNewRoman, 14.25, true, true},
+                                   .wordWrap = true,
+                                   .growsDownward = true},
+                                  placer);
+    auto* label = qobject_cast<CaptionLabel*>(built);
+    const int oneLine = label->height();
+    QCOMPARE(label->width(), 612);
+    label->setText(
+        QString(600, QLatin1Char('x'))
+            .replace(QRegularExpression(QStringLiteral("x{9}")), QStringLiteral("wordsword ")));
+    QCOMPARE(label->width(), 612);
+    QVERIFY(label->height() >= 4 * oneLine);
+    QCOMPARE(label->y(), 289);
+    label->setText(QStringLiteral("Short"));
+    QCOMPARE(label->height(), oneLine);
+}
+
+void TestToolkit::sortedComboBoxKeepsItsOrder() {
+    SortedComboBox combo;
+    for (const char* entry : {"Uruz", "Algiz (Reversed)", "Odin", "Algiz", "Wunjo (Reversed)"}) {
+        combo.addSortedItem(QString::fromLatin1(entry));
+    }
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i) {
+        items << combo.itemText(i);
+    }
+    QCOMPARE(items, (QStringList{"Algiz", "Algiz (Reversed)", "Odin", "Uruz", "Wunjo (Reversed)"}));
+    QVERIFY(combo.isEditable());
+    QCOMPARE(combo.insertPolicy(), QComboBox::NoInsert);
+}
+
+void TestToolkit::timersTickWhileEnabled() {
+    QObject owner;
+    FormTimer* timer = buildTimer(&owner, "Timer1", 30, true);
+    QCOMPARE(timer->objectName(), "Timer1");
+    QCOMPARE(timer->interval(), 30);
+    QVERIFY(timer->isEnabled());
+    QSignalSpy ticks(timer, &FormTimer::ticked);
+    QTRY_VERIFY(ticks.size() >= 2);
+    timer->setEnabled(false);
+    const auto seen = ticks.size();
+    QTest::qWait(100);
+    QCOMPARE(ticks.size(), seen);
+    timer->tick();
+    QCOMPARE(ticks.size(), seen + 1);
+}
+
+void TestToolkit::fileFilters() {
+    // "All Files" must show names without a dot too.
     QCOMPARE(qtNameFilters(QStringLiteral("All Files|*.*|Spread Files|*.spd")),
-             (QStringList{"All Files (*.*)", "Spread Files (*.spd)"}));
-    QCOMPARE(decodeWindows1252("Rune \x80 caf\xE9 \x93quoted\x94"),
-             QString::fromUtf8("Rune \u20AC caf\u00E9 \u201Cquoted\u201D"));
+             (QStringList{"All Files (*)", "Spread Files (*.spd)"}));
 }
 
 QTEST_MAIN(TestToolkit)

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Every connect() to a lambda names a context object, so the lambda dies with what it uses.
+# Qt 6.4 has no QT_NO_CONTEXTLESS_CONNECT; clazy's check does the same job over our sources.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/test}
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+git ls-files 'app/*.cpp' 'core/*.cpp' 'io/*.cpp' 'ui/*.cpp' |
+  xargs -P "$(nproc)" -n 4 clazy-standalone -checks=connect-3arg-lambda -p "$build" \
+    >"$report" 2>&1 || true
+if grep -q 'clazy-connect-3arg-lambda\|error:' "$report"; then
+  cat "$report"
+  echo "check-connects: a connect without a context object (above)" >&2
+  exit 1
+fi
+echo "check-connects: every connect names a context object"

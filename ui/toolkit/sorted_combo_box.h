@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace skelmora {
+
+// An editable drop-down list that keeps its entries in alphabetical order. Typing into its text
+// field adds nothing to the list; choosing an entry by the mouse or by the Up and Down keys
+// emits `activated`.
+class SortedComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit SortedComboBox(QWidget* parent = nullptr);
+
+    void addSortedItem(const QString& text);
+};
+
+}  // namespace skelmora
