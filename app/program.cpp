@@ -3,7 +3,12 @@
 namespace skelmora {
 
 Program::Program(Services services)
-    : services_(services), runeMain_([this] { return new RuneMain(services_, *this); }) {}
+    : services_(services), runeMain_([this] {
+          auto* main = new RuneMain(services_, *this);
+          // It opens maximized whenever it is first shown.
+          main->setWindowState(Qt::WindowMaximized);
+          return main;
+      }) {}
 
 // The final release closes the other windows once more; closing one that is gone does nothing.
 Program::~Program() {
@@ -12,7 +17,7 @@ Program::~Program() {
 }
 
 void Program::start() {
-    runeMain_.get().showMaximized();
+    runeMain_.get().show();
 }
 
 void Program::viewRunes() {}
