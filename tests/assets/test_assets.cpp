@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
@@ -29,6 +31,38 @@ bool isAscii(const QByteArray& bytes) {
     return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// WCAG relative luminance of an sRGB colour, 0 for black to 1 for white.
+double relativeLuminance(QRgb colour) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+           0.0722 * linear(qBlue(colour));
+}
+
+struct Contrast {
+    double worst = std::numeric_limits<double>::max();
+    double mean = 0.0;
+};
+
+// WCAG contrast of text in one colour against each pixel of a rectangle of a picture.
+Contrast contrastUnder(const QImage& picture, const QRect& rect, QRgb text) {
+    const double textLuminance = relativeLuminance(text);
+    Contrast contrast;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const double pixel = relativeLuminance(picture.pixel(x, y));
+            const double ratio = (std::max(textLuminance, pixel) + 0.05) /
+                                 (std::min(textLuminance, pixel) + 0.05);
+            contrast.worst = std::min(contrast.worst, ratio);
+            contrast.mean += ratio;
+        }
+    }
+    contrast.mean /= static_cast<double>(rect.width()) * rect.height();
+    return contrast;
+}
+
 }  // namespace
 
 class TestAssets : public QObject {
@@ -39,6 +73,7 @@ private Q_SLOTS:
     void picturesHaveTheirFormatAndSize();
     void iconIsOne32By32ImageOf256Colours();
     void reversedPicturesAreTheUprightTurned();
+    void labelsReadOnTheirBackgrounds();
 
     void interpretationsHaveTheirLength();
     void positionDescriptionsHaveTheirLength();
@@ -105,6 +140,48 @@ void TestAssets::reversedPicturesAreTheUprightTurned() {
         QVERIFY2(upright.transformed(QTransform().rotate(180)) == reversed,
                  qPrintable(QString::number(rune.number)));
         QVERIFY(upright != reversed);
+    }
+}
+
+void TestAssets::labelsReadOnTheirBackgrounds() {
+    const auto fromTwips = [](int left, int top, int width, int height) {
+        return QRect(left / 15, top / 15, width / 15, height / 15);
+    };
+
+    // The rune viewer's black "Rune Name" label, on every pixel behind it.
+    const QImage viewer =
+        QImage(QStringLiteral(":/backgrounds/viewer.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QRect runeName = fromTwips(240, 120, 1215, 255);
+    QVERIFY(viewer.rect().contains(runeName));
+    const double onViewer = contrastUnder(viewer, runeName, qRgb(0, 0, 0)).worst;
+    QVERIFY2(onViewer >= 7.0, qPrintable(QString::number(onViewer)));
+
+    // The Three Life Spread's pure blue labels on the main window's sky. Blue reaches only
+    // 2.44 even on black, so the sky behind the boards has to stay all but black; a few faint
+    // stars are allowed, hence the mean. Bigger windows move the boards down, so every lower
+    // place on the picture counts too.
+    struct Label {
+        const char* name;
+        QRect place;
+    };
+    const std::array<Label, 5> threeLife{{
+        {"Birth and Childhood", fromTwips(3660, 3645, 1155, 510)},
+        {"Present", fromTwips(1935, 3645, 1020, 330)},
+        {"Future in This Life", fromTwips(75, 3645, 1155, 510)},
+        {"Past Incarnation", fromTwips(1770, 5715, 1365, 510)},
+        {"Future Incarnation", fromTwips(1875, 1485, 1155, 510)},
+    }};
+    const QImage sky = QImage(QStringLiteral(":/backgrounds/starry-night.jpg"))
+                           .convertToFormat(QImage::Format_RGB32);
+    for (const Label& label : threeLife) {
+        QVERIFY(sky.rect().contains(label.place));
+        for (QRect place = label.place; place.bottom() < sky.height(); place.translate(0, 8)) {
+            const double onSky = contrastUnder(sky, place, qRgb(0, 0, 255)).mean;
+            QVERIFY2(onSky >= 2.2, qPrintable(QStringLiteral("%1 at y %2: %3")
+                                                  .arg(QLatin1StringView(label.name))
+                                                  .arg(place.top())
+                                                  .arg(onSky)));
+        }
     }
 }
 
