@@ -8,3 +8,5 @@ cmake --preset test
 cmake --build --preset test
 scripts/check-connects.sh build/test
 ctest --preset test
+# The spread file reader under the fuzzer for a minute; any finding fails.
+scripts/fuzz.sh 60

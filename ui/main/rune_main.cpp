@@ -50,8 +50,7 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
     }
     // These open windows that the program does not have yet.
-    for (Menu unavailable : {Menu::mnuView, Menu::mnuPrint, Menu::mnuSave, Menu::mnuLoad,
-                             Menu::mnuInfo, Menu::mnuAbout}) {
+    for (Menu unavailable : {Menu::mnuView, Menu::mnuPrint, Menu::mnuInfo, Menu::mnuAbout}) {
         menuItem(unavailable)->setEnabled(false);
     }
     connectEvents();
@@ -62,6 +61,8 @@ void RuneMain::connectEvents() {
     connect(castButton(), &QPushButton::clicked, this, &RuneMain::castRunesClicked);
     connect(menuItem(Menu::mnuView), &QAction::triggered, this, [this] { windows_.viewRunes(); });
     connect(menuItem(Menu::mnuPrint), &QAction::triggered, this, &RuneMain::printClicked);
+    connect(menuItem(Menu::mnuSave), &QAction::triggered, this, &RuneMain::SaveSpread);
+    connect(menuItem(Menu::mnuLoad), &QAction::triggered, this, &RuneMain::LoadSpread);
     connect(menuItem(Menu::mnuExit), &QAction::triggered, this, [this] { windows_.exitProgram(); });
     connect(menuItem(Menu::mnuInfo), &QAction::triggered, this, [this] { windows_.showInfo(); });
     connect(menuItem(Menu::mnuAbout), &QAction::triggered, this, [this] { windows_.showAbout(); });

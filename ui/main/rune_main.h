@@ -84,6 +84,12 @@ public:
     // Layout: keeps the design centred as the window's size changes.
     void DoSize();
 
+    // Spread files.
+    void SaveSpread();
+    void LoadSpread();
+    // GetFile's file name: the name the next file dialog starts with.
+    const QString& getFileName() const { return getFileName_; }
+
     // Printing, carried out by the program's print page.
     void DoPrintSpread() { windows_.printSpread(); }
 
@@ -125,6 +131,7 @@ private:
     Services services_;
     ProgramWindows& windows_;
     QString formtitle_;
+    QString getFileName_;
     qint32 oldwidth_ = 0;
     qint32 oldheight_ = 0;
     CastSlots slots_;

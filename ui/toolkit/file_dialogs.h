@@ -15,6 +15,8 @@ struct FileDialogRequest {
     int filterIndex = 1;
     // Added by the Save dialog to a name typed without one, without its dot: "spd".
     QString defaultSuffix = {};
+    // The name the dialog starts with; empty for none.
+    QString fileName = {};
 };
 
 // Standard Open and Save dialogs; an empty name means the user cancelled. The Open dialog also

@@ -1,0 +1,302 @@
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "tests/support/fakes.h"
+#include "ui/main/rune_main.h"
+#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/picture_box.h"
+
+using namespace skelmora;
+using namespace skelmora::testing;
+using Menu = RuneMain::Menu;
+
+namespace {
+
+// A Runic Cross cast of 12, 3, 38, 20, 9 and 27 as Save writes it.
+const QByteArray kRunicCross("\"Runic Cross\"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n27\r\n");
+
+struct Fixture {
+    Fixture() { fakes.random.repeatEachCast(); }
+
+    FakeServices fakes;
+    FakeProgramWindows windows;
+    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(fakes.services(), windows);
+    RuneMain& main = *window;
+    QTemporaryDir folder;
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    void choose(SpreadKind spread) { main.spreadItem(spread)->trigger(); }
+    void cast() { main.castButton()->click(); }
+    void save(const QString& name) {
+        fakes.files.nextName = name;
+        main.menuItem(Menu::mnuSave)->trigger();
+    }
+    void load(const QString& name) {
+        fakes.files.nextName = name;
+        main.menuItem(Menu::mnuLoad)->trigger();
+    }
+    QStringList shownControls() const {
+        QStringList names;
+        for (QWidget* child :
+             main.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden() && child != main.castButton()) {
+                names << child->objectName();
+            }
+        }
+        names.sort();
+        return names;
+    }
+    QStringList visiblePositionItems() const {
+        QStringList names;
+        for (QAction* item : main.menuItem(Menu::mnuPositions)->menu()->actions()) {
+            if (item->isVisible()) {
+                names << item->objectName();
+            }
+        }
+        return names;
+    }
+};
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+class TestSpreadFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutions(); }
+    void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void savedCastLoadsBackInAnotherSpread();
+    void startUpCaptionRoundTrips();
+    void saveNeedsASpreadAndACast();
+    void cancellingChangesNothing();
+    void missingFileIsReported();
+    void badFilesChangeNothing_data();
+    void badFilesChangeNothing();
+    void identifierNamingNoSpread();
+    void slotsWithoutARune();
+    void failedSaveKeepsTheEarlierFile();
+};
+
+void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.save(f.path(QStringLiteral("cross.spd")));
+    QCOMPARE(contentsOf(f.path(QStringLiteral("cross.spd"))), kRunicCross);
+    QCOMPARE(f.main.getFileName(), QString());
+    f.save(f.path(QStringLiteral("cross.spd")));
+    QCOMPARE(contentsOf(f.path(QStringLiteral("cross.spd"))), kRunicCross);
+
+    const FileDialogRequest& asked = f.fakes.files.requests.front();
+    QCOMPARE(asked.title, "Save Rune Spread");
+    QCOMPARE(asked.filter, "All Files|*.*|Spread Files|*.spd");
+    QCOMPARE(asked.filterIndex, 2);
+    QCOMPARE(asked.defaultSuffix, "spd");
+    QVERIFY(f.fakes.files.saves.front());
+    QCOMPARE(f.shownControls().size(), 12);  // Save leaves the screen alone
+
+    f.choose(SpreadKind::OdinsRune);
+    f.load(f.path(QStringLiteral("cross.spd")));
+    QCOMPARE(f.fakes.files.requests.back().title, "Choose Rune Spread");
+    QVERIFY(!f.fakes.files.saves.back());
+    QCOMPARE(f.main.windowTitle(), "Runic Cross");
+    QCOMPARE(f.main.formtitle(), "Runic Cross");
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    QCOMPARE(f.shownControls(), (QStringList{"imgRcChal", "imgRcFound", "imgRcFuture", "imgRcNow",
+                                             "imgRcOut", "imgRcPast", "lblRcChal", "lblRcFound",
+                                             "lblRcFuture", "lblRcNow", "lblRcOut", "lblRcPast"}));
+    QCOMPARE(f.main.positionImage(PositionId::RunicCrossFuture)->picture().toImage(),
+             f.main.runePicture(38).toImage());
+    QVERIFY(f.main.menuItem(Menu::mnuPositions)->isVisible());
+    QCOMPARE(f.visiblePositionItems(),
+             (QStringList{"mnuNow", "mnuPast", "mnuFuture", "mnuFoundation", "mnuChallenge",
+                          "mnuOutcome"}));
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+}
+
+void TestSpreadFiles::startUpCaptionRoundTrips() {
+    Fixture f;
+    f.cast();
+    f.save(f.path(QStringLiteral("first.spd")));
+    QVERIFY(
+        contentsOf(f.path(QStringLiteral("first.spd"))).startsWith("\"Skelmora\"\r\n12\r\n3\r\n"));
+    f.choose(SpreadKind::ThreeLife);
+    f.load(f.path(QStringLiteral("first.spd")));
+    QCOMPARE(f.main.windowTitle(), "Skelmora");
+    // All six slots come back, though Odins Rune shows only the first.
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    QCOMPARE(f.shownControls(), QStringList{"imgRune1"});
+    QVERIFY(!f.main.menuItem(Menu::mnuPositions)->isVisible());
+}
+
+void TestSpreadFiles::saveNeedsASpreadAndACast() {
+    Fixture f;
+    f.choose(SpreadKind::ThreeRune);
+    f.save(f.path(QStringLiteral("none.spd")));
+    QCOMPARE(f.fakes.messages.shown,
+             QStringList{"You have to Cast the Runes first\r\nin order to save a Rune spread!"});
+    QVERIFY(f.fakes.files.requests.empty());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("none.spd"))));
+}
+
+void TestSpreadFiles::cancellingChangesNothing() {
+    Fixture f;
+    f.choose(SpreadKind::ThreeRune);
+    f.cast();
+    f.save(QString());
+    QVERIFY(QDir(f.folder.path()).isEmpty());
+    QCOMPARE(f.shownControls().size(), 6);
+
+    // A cancelled load leaves the board cleared and the cast in its slots, ready to save.
+    f.load(QString());
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(f.main.windowTitle(), "Three Rune Spread");
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    f.save(f.path(QStringLiteral("after.spd")));
+    QVERIFY(contentsOf(f.path(QStringLiteral("after.spd")))
+                .startsWith("\"Three Rune Spread\"\r\n12\r\n"));
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+}
+
+void TestSpreadFiles::missingFileIsReported() {
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.load(f.path(QStringLiteral("typed-name.spd")));
+    QCOMPARE(f.fakes.messages.shown, QStringList{"File doesn't exist"});
+    QCOMPARE(f.main.getFileName(), QString());
+    QCOMPARE(f.main.windowTitle(), "Runic Cross");
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    QCOMPARE(f.shownControls(), QStringList{});
+}
+
+void TestSpreadFiles::badFilesChangeNothing_data() {
+    QTest::addColumn<QByteArray>("content");  // empty: a folder or a FIFO instead of a file
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray() << "file"
+                           << "the file is empty";
+    QTest::newRow("three number lines") << QByteArray("\"Odins Rune\"\r\n1\r\n5\r\n9\r\n") << "file"
+                                        << "ends after line 4";
+    QTest::newRow("not a number") << QByteArray(
+                                         "\"Odins Rune\"\r\n1\r\n5\r\nnine\r\n1\r\n1\r\n1\r\n")
+                                  << "file"
+                                  << "line 4";
+    QTest::newRow("70000") << QByteArray("\"Odins Rune\"\r\n70000\r\n5\r\n9\r\n1\r\n1\r\n1\r\n")
+                           << "file"
+                           << "line 2";
+    QTest::newRow("folder") << QByteArray() << "folder"
+                            << "it is a folder";
+    QTest::newRow("FIFO") << QByteArray() << "fifo"
+                          << "it is not a regular file";
+}
+
+void TestSpreadFiles::badFilesChangeNothing() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Fixture f;
+    f.choose(SpreadKind::ThreeLife);
+    f.cast();
+    const QString path = f.path(QStringLiteral("bad.spd"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        write(path, content);
+    }
+    f.load(path);
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+    const QString message = f.fakes.messages.shown.front();
+    QVERIFY2(message.startsWith(QStringLiteral("bad.spd is not a Rune spread file:\r\n")),
+             qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(f.main.windowTitle(), "Three Life Spread");
+    QCOMPARE(f.main.formtitle(), QString());
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    QCOMPARE(f.shownControls(), QStringList{});
+}
+
+void TestSpreadFiles::identifierNamingNoSpread() {
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    const QString path = f.path(QStringLiteral("lower.spd"));
+    write(path, "\"runic cross\"\r\n1\r\n5\r\n9\r\n13\r\n17\r\n21\r\n");
+    f.load(path);
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+    QCOMPARE(f.main.windowTitle(), "runic cross");
+    QCOMPARE(f.main.castSlots(), (CastSlots{1, 5, 9, 13, 17, 21}));
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(f.visiblePositionItems().size(), 6);  // left as it was
+
+    // Until a spread is chosen again, Cast Runes shows nothing and Save does nothing.
+    f.cast();
+    QCOMPARE(f.shownControls(), QStringList{});
+    f.save(f.path(QStringLiteral("never.spd")));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("never.spd"))));
+    QCOMPARE(f.fakes.files.requests.size(), std::size_t{1});
+}
+
+void TestSpreadFiles::slotsWithoutARune() {
+    Fixture f;
+    f.choose(SpreadKind::ThreeRune);
+    f.cast();
+    const QString path = f.path(QStringLiteral("odd.spd"));
+    write(path, "\"Three Rune Spread\"\r\n0\r\n99\r\n-3\r\n1\r\n1\r\n1\r\n");
+    f.load(path);
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+    QCOMPARE(f.main.castSlots(), (CastSlots{0, 99, -3, 1, 1, 1}));
+    // Each position keeps the picture it had and is shown all the same.
+    QCOMPARE(f.shownControls().size(), 6);
+    QCOMPARE(f.main.positionImage(PositionId::ThreeRuneAction)->picture().toImage(),
+             f.main.runePicture(12).toImage());
+    f.save(f.path(QStringLiteral("again.spd")));  // slot 1 is 0
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+}
+
+void TestSpreadFiles::failedSaveKeepsTheEarlierFile() {
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    // A folder stands where the file should go, and a plain file where a folder should.
+    const QString folderTarget = f.path(QStringLiteral("taken.spd"));
+    QVERIFY(QDir().mkdir(folderTarget));
+    write(f.path(QStringLiteral("plain")), "keep me");
+    for (const QString& target : {folderTarget, f.path(QStringLiteral("plain/inside.spd"))}) {
+        f.fakes.messages.shown.clear();
+        f.save(target);
+        QCOMPARE(f.fakes.messages.shown.size(), 1);
+        QVERIFY2(f.fakes.messages.shown.front().startsWith(
+                     QStringLiteral("The Rune spread could not be saved to ")),
+                 qPrintable(f.fakes.messages.shown.front()));
+    }
+    QVERIFY(QFileInfo(folderTarget).isDir());
+    QCOMPARE(contentsOf(f.path(QStringLiteral("plain"))), QByteArray("keep me"));
+    QCOMPARE(f.main.windowTitle(), "Runic Cross");
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    QCOMPARE(f.shownControls().size(), 12);
+}
+
+QTEST_MAIN(TestSpreadFiles)
+#include "test_spread_files.moc"

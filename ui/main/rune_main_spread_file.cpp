@@ -1,0 +1,81 @@
+// Saving the last cast to a spread file and loading one back.
+#include <QFileInfo>
+
+#include "io/spread_file.h"
+#include "ui/main/rune_main.h"
+#include "ui/toolkit/file_dialogs.h"
+#include "ui/toolkit/message_box.h"
+
+namespace skelmora {
+namespace {
+
+FileDialogRequest getFile(const QString& title, const QString& fileName) {
+    return {title, QStringLiteral("All Files|*.*|Spread Files|*.spd"), 2, QStringLiteral("spd"),
+            fileName};
+}
+
+QString notASpreadFile(const QString& path, const SpreadFileError& error) {
+    return QStringLiteral("%1 is not a Rune spread file:\r\n%2.")
+        .arg(QFileInfo(path).fileName(), error.reason);
+}
+
+}  // namespace
+
+void RuneMain::SaveSpread() {
+    if (!CurrentSpread()) {
+        return;
+    }
+    if (slots_.r1 == 0) {
+        services_.messages.show(
+            QStringLiteral("You have to Cast the Runes first\r\nin order to save a Rune spread!"));
+        return;
+    }
+    getFileName_ =
+        services_.files.saveFileName(getFile(QStringLiteral("Save Rune Spread"), getFileName_));
+    if (getFileName_.isEmpty()) {
+        return;
+    }
+    // The earlier file stays as it was unless the whole new one is on disk.
+    if (const std::optional<QString> failure =
+            saveSpreadFile(getFileName_, writeSpreadFile(windowTitle(), slots_))) {
+        services_.messages.show(QStringLiteral("The Rune spread could not be saved to %1:\r\n%2.")
+                                    .arg(QFileInfo(getFileName_).fileName(), *failure));
+        return;
+    }
+    getFileName_.clear();
+}
+
+void RuneMain::LoadSpread() {
+    DoStoreColors();
+    DoClearRunes();
+    getFileName_ =
+        services_.files.openFileName(getFile(QStringLiteral("Choose Rune Spread"), getFileName_));
+    if (getFileName_.isEmpty()) {
+        return;
+    }
+    if (!QFileInfo::exists(getFileName_)) {
+        services_.messages.show(QStringLiteral("File doesn't exist"));
+        getFileName_.clear();
+        return;
+    }
+    // The whole file is read and checked before anything changes, so a bad one changes nothing.
+    const auto bytes = readSpreadFileBytes(getFileName_);
+    if (const auto* error = std::get_if<SpreadFileError>(&bytes)) {
+        services_.messages.show(notASpreadFile(getFileName_, *error));
+        return;
+    }
+    const SpreadFileReading reading = readSpreadFile(std::get<QByteArray>(bytes));
+    if (const auto* error = std::get_if<SpreadFileError>(&reading)) {
+        services_.messages.show(notASpreadFile(getFileName_, *error));
+        return;
+    }
+    const auto& content = std::get<SpreadFileContent>(reading);
+    formtitle_ = content.identifier;
+    slots_ = content.slots;
+    getFileName_.clear();
+    setWindowTitle(formtitle_);
+    DoCastRunes();
+    DoFixPositions();
+}
+
+}  // namespace skelmora
