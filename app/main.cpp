@@ -10,8 +10,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(skelmora::toQString(skelmora::kProgramName).toLower());
-    QApplication::setApplicationDisplayName(skelmora::toQString(skelmora::kProgramName));
+    // Also the message boxes' title. A display name of its own would be added to every caption.
+    QApplication::setApplicationName(skelmora::toQString(skelmora::kProgramName));
     skelmora::installFontSubstitutions();
 
     skelmora::QtMessageBox messages;

@@ -30,7 +30,10 @@ QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name that does not exist comes back, so that Load can say so itself.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    // Qt would add it to a name typed into the Open dialog too, hiding files without it.
+    if (save) {
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    }
     const QStringList filters = qtNameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {

@@ -13,7 +13,7 @@ struct FileDialogRequest {
     QString filter;
     // 1 selects the first pair.
     int filterIndex = 1;
-    // Added by the Save dialog to a name typed without one, without its dot: "spd".
+    // Added by the Save dialog (only) to a name typed without one, without its dot: "spd".
     QString defaultSuffix = {};
     // The name the dialog starts with; empty for none.
     QString fileName = {};
