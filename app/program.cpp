@@ -20,7 +20,9 @@ void Program::start() {
     runeMain_.get().show();
 }
 
-void Program::viewRunes() {}
+void Program::viewRunes() {
+    openViewer(runeMain_.get(), information_);
+}
 
 void Program::printSpread() {}
 
@@ -36,6 +38,8 @@ void Program::mainWindowClosing() {
     unloadOthers();
 }
 
-void Program::unloadOthers() {}
+void Program::unloadOthers() {
+    information_.unload();
+}
 
 }  // namespace skelmora

@@ -3,6 +3,7 @@
 #include "ui/main/rune_main.h"
 #include "ui/main/services.h"
 #include "ui/toolkit/window_slot.h"
+#include "ui/viewer/information.h"
 
 namespace skelmora {
 
@@ -21,6 +22,7 @@ public:
     void start();
 
     WindowSlot<RuneMain>& runeMain() { return runeMain_; }
+    WindowSlot<Information>& information() { return information_; }
 
     void viewRunes() override;
     void printSpread() override;
@@ -34,6 +36,7 @@ private:
 
     Services services_;
     WindowSlot<RuneMain> runeMain_;
+    WindowSlot<Information> information_{[this] { return new Information(runeMain_.get()); }};
 };
 
 }  // namespace skelmora

@@ -8,5 +8,9 @@ cmake --preset test
 cmake --build --preset test
 scripts/check-connects.sh build/test
 ctest --preset test
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize
 # The spread file reader under the fuzzer for a minute; any finding fails.
 scripts/fuzz.sh 60

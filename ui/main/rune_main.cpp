@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -50,11 +51,36 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
     }
     // These open windows that the program does not have yet.
-    for (Menu unavailable : {Menu::mnuView, Menu::mnuPrint, Menu::mnuInfo, Menu::mnuAbout}) {
+    for (Menu unavailable : {Menu::mnuPrint, Menu::mnuInfo, Menu::mnuAbout}) {
         menuItem(unavailable)->setEnabled(false);
     }
     connectEvents();
+    enableKeyboardReading();
     load();
+}
+
+// A shown stone takes the focus with Tab, after "Cast Runes" and in the order the spread is
+// read, and a focused stone reads as a pointed-at one does.
+void RuneMain::enableKeyboardReading() {
+    QWidget* previous = castButton();
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        for (PositionId id : SpreadCatalogue::readingOrder(spread.kind)) {
+            PictureBox* image = positionImage(id);
+            image->setTakesKeyboardFocus(true);
+            connect(image, &PictureBox::focused, this, [this, id] { pointerOverPosition(id); });
+            setTabOrder(previous, image);
+            previous = image;
+        }
+    }
+}
+
+void RuneMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        pointerOverClouds();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void RuneMain::connectEvents() {

@@ -110,12 +110,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static constexpr std::size_t kControlCount = rune_main_design::kControls.size();
     static constexpr std::size_t kMenuCount = rune_main_design::kMenus.size();
 
     void connectEvents();
+    void enableKeyboardReading();
     void load();
     void castRunesClicked();
     void printClicked();

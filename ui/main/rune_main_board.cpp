@@ -1,5 +1,6 @@
 // The board: choosing a spread, casting and laying the runes out, and the Positions menu.
 #include <QAction>
+#include <QPushButton>
 
 #include "core/built_in_text.h"
 #include "core/cast_engine.h"
@@ -21,6 +22,10 @@ void RuneMain::DoResetR() {
 }
 
 void RuneMain::DoClearRunes() {
+    // Hiding a focused stone would pass the focus, and a reading, to the next shown one.
+    if (QWidget* focus = focusWidget(); qobject_cast<PictureBox*>(focus)) {
+        castButton()->setFocus(Qt::OtherFocusReason);
+    }
     positionImage(PositionId::OdinsRune)->hide();
     hideReadingPanel();
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {

@@ -3,12 +3,12 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/push_button.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
 #include "ui/toolkit/twips.h"
@@ -68,9 +68,7 @@ QWidget* createControl(QWidget* surface, const ControlSpec& spec) {
             return label;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(text(spec.caption), surface);
-            button->setAutoDefault(false);
-            return button;
+            return new PushButton(text(spec.caption), surface);
         }
         case ControlKind::TextBox: {
             auto* box = new TextBox(surface);

@@ -1,5 +1,6 @@
 #include "ui/toolkit/picture_box.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,17 +25,41 @@ void PictureBox::setBackgroundColour(Rgb colour) {
     setAutoFillBackground(true);
 }
 
+void PictureBox::setTakesKeyboardFocus(bool takes) {
+    setFocusPolicy(takes ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) {
-        return;
-    }
     QPainter painter(this);
-    if (fit_ == PictureFit::Stretch) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), picture_);
-    } else {
-        painter.drawPixmap(0, 0, picture_);
+    if (!picture_.isNull()) {
+        if (fit_ == PictureFit::Stretch) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(rect(), picture_);
+        } else {
+            painter.drawPixmap(0, 0, picture_);
+        }
     }
+    // A thin dashed frame at the very edge, over the dark ground around a stone.
+    if (hasFocus()) {
+        QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+// Only the keyboard's Tab and Shift+Tab count: focus coming back with the window's activation
+// must not act again.
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        Q_EMIT focused();
+    }
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

@@ -24,15 +24,20 @@ public:
     PictureFit fit() const { return fit_; }
     void setBackgroundColour(Rgb colour);
     std::optional<Rgb> backgroundColour() const { return background_; }
+    // Lets Tab and Shift+Tab reach the picture, which then shows a focus mark around itself.
+    void setTakesKeyboardFocus(bool takes);
 
 Q_SIGNALS:
     void pointerMoved();
     void clicked();
+    void focused();  // by Tab or Shift+Tab
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     PictureFit fit_;

@@ -7,8 +7,10 @@ namespace skelmora {
 SortedComboBox::SortedComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // Completion would choose an entry while the user types.
+    // Completion, or Enter after typing an entry's name, would choose it from the text field;
+    // only the list chooses.
     setCompleter(nullptr);
+    QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
 }
 
 void SortedComboBox::addSortedItem(const QString& text) {

@@ -147,6 +147,7 @@ private Q_SLOTS:
     void pointingAtARuneShowsItsReading_data();
     void pointingAtARuneShowsItsReading();
     void readingShowsTheRuneNowInTheSlot();
+    void keyboardReadsTheBoard();
     void pointingAtTheTextHidesTheReading();
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
@@ -653,6 +654,37 @@ void TestMain::readingShowsTheRuneNowInTheSlot() {
              imageOf(f.main.runePicture(7)));
     QCOMPARE(imageOf(f.main.picture(Control::imgIntrp)->picture()), imageOf(f.main.runePicture(7)));
     QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Gebo");
+}
+
+void TestMain::keyboardReadsTheBoard() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.choose(SpreadKind::RunicCross);
+    f.main.castButton()->setFocus();
+    QTest::keyClick(f.main.castButton(), Qt::Key_Return);  // as Space would
+    QCOMPARE(f.shownControls().size(), 12);
+
+    // Tab follows the Positions menu's order and reads each stone as pointing at it does.
+    const QStringList order{"imgRcNow",   "imgRcPast", "imgRcFuture",
+                            "imgRcFound", "imgRcChal", "imgRcOut"};
+    for (const QString& name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        QCOMPARE(f.highlighted(), QStringList{QString(name).replace(0, 3, QStringLiteral("lbl"))});
+        QVERIFY(!f.main.label(Control::lblInterp)->isHidden());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "imgRcChal");
+    QCOMPARE(f.main.label(Control::lblMeaning)->text(), "Self (Reversed)");  // slot 5 holds 9
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::RunicCross, true, true));
+
+    // A focused stone that is cleared away passes no reading on to another one.
+    f.choose(SpreadKind::ThreeRune);
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(QApplication::focusWidget(), f.main.castButton());
+    f.main.close();
 }
 
 void TestMain::pointingAtTheTextHidesTheReading() {

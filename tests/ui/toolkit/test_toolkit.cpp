@@ -319,6 +319,18 @@ void TestToolkit::sortedComboBoxKeepsItsOrder() {
     QCOMPARE(items, (QStringList{"Algiz", "Algiz (Reversed)", "Odin", "Uruz", "Wunjo (Reversed)"}));
     QVERIFY(combo.isEditable());
     QCOMPARE(combo.insertPolicy(), QComboBox::NoInsert);
+
+    // Typing an entry's name and pressing Enter chooses nothing; the arrow keys do.
+    combo.setCurrentIndex(-1);
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    QSignalSpy chosen(&combo, &QComboBox::activated);
+    QTest::keyClicks(&combo, QStringLiteral("Odin"));
+    QTest::keyClick(&combo, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(combo.currentIndex(), -1);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(chosen.size(), 1);
 }
 
 void TestToolkit::timersTickWhileEnabled() {

@@ -1,0 +1,506 @@
+#include <QAbstractItemView>
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "core/rune_catalogue.h"
+#include "tests/support/events.h"
+#include "tests/support/fakes.h"
+#include "ui/main/rune_main.h"
+#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/sorted_combo_box.h"
+#include "ui/viewer/information.h"
+
+using namespace skelmora;
+using namespace skelmora::testing;
+using Control = RuneMain::Control;
+using Menu = RuneMain::Menu;
+
+Q_DECLARE_METATYPE(SpreadKind)
+
+namespace {
+
+struct ListEntry {
+    const char* entry;
+    int number;
+    const char* name;
+    const char* meaning;
+};
+
+// The viewer's list in alphabetical order, with each entry's rune, as the design gives them.
+constexpr std::array<ListEntry, 41> kList{{
+    {"Algiz", 10, "Algiz", "Protection"},
+    {"Algiz (Reversed)", 11, "Algiz", "Protection (Reversed)"},
+    {"Ansuz", 5, "Ansuz", "Signals"},
+    {"Ansuz (Reversed)", 6, "Ansuz", "Signals (Reversed)"},
+    {"Berkana", 34, "Berkana", "Growth"},
+    {"Berkana (Reversed)", 35, "Berkana", "Growth (Reversed)"},
+    {"Dagaz", 38, "Dagaz", "Breakthrough"},
+    {"Ehwaz", 32, "Ehwaz", "Movement"},
+    {"Ehwaz (Reversed)", 33, "Ehwaz", "Movement (Reversed)"},
+    {"Eihwaz", 12, "Eihwaz", "Defense"},
+    {"Fehu", 25, "Fehu", "Possessions"},
+    {"Fehu (Reversed)", 26, "Fehu", "Possessions (Reversed)"},
+    {"Gebo", 7, "Gebo", "Partnership"},
+    {"Hagalaz", 29, "Hagalaz", "Disruption"},
+    {"Inguz", 13, "Inguz", "Fertility"},
+    {"Isa", 37, "Isa", "Standstill"},
+    {"Jera", 22, "Jera", "Harvest"},
+    {"Kano", 20, "Kano", "Opening"},
+    {"Kano (Reversed)", 21, "Kano", "Opening (Reversed)"},
+    {"Laguz", 30, "Laguz", "Flow"},
+    {"Laguz (Reversed)", 31, "Laguz", "Flow (Reversed)"},
+    {"Mannaz", 8, "Mannaz", "Self"},
+    {"Mannaz (Reversed)", 9, "Mannaz", "Self (Reversed)"},
+    {"Nauthiz", 14, "Nauthiz", "Constraint"},
+    {"Nauthiz (Reversed)", 15, "Nauthiz", "Constraint (Reversed)"},
+    {"Odin", 41, "Odin", "The Unknown"},
+    {"Othila", 3, "Othila", "Separation"},
+    {"Othila (Reversed)", 4, "Othila", "Separation (Reversed)"},
+    {"Perth", 16, "Perth", "Initiation"},
+    {"Perth (Reversed)", 17, "Perth", "Initiation (Reversed)"},
+    {"Raido", 27, "Raido", "Journey"},
+    {"Raido (Reversed)", 28, "Raido", "Journey (Reversed)"},
+    {"Sowelu", 36, "Sowelu", "Wholeness"},
+    {"Teiwaz", 18, "Teiwaz", "Warrior"},
+    {"Teiwaz (Reversed)", 19, "Teiwaz", "Warrior (Reversed)"},
+    {"Thurisaz", 39, "Thurisaz", "Gateway"},
+    {"Thurisaz (Reversed)", 40, "Thurisaz", "Gateway (Reversed)"},
+    {"Uruz", 1, "Uruz", "Strength"},
+    {"Uruz (Reversed)", 2, "Uruz", "Strength (Reversed)"},
+    {"Wunjo", 23, "Wunjo", "Joy"},
+    {"Wunjo (Reversed)", 24, "Wunjo", "Joy (Reversed)"},
+}};
+
+const QStringList kRuneReading{"imgIntrp", "imgReadBak", "lblInterp", "lblMeaning", "lblRuneName"};
+
+QStringList sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
+struct Fixture {
+    Fixture() { fakes.random.repeatEachCast(); }  // draws 12, 3, 38, 20, 9, 27
+
+    FakeServices fakes;
+    FakeProgramWindows windows;
+    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(fakes.services(), windows);
+    RuneMain& main = *window;
+    WindowSlot<Information> viewer{[this] { return new Information(main); }};
+
+    void choose(SpreadKind spread) { main.spreadItem(spread)->trigger(); }
+    void cast() { main.castButton()->click(); }
+    Information& open() {
+        openViewer(main, viewer);
+        return *viewer.ifLoaded();
+    }
+    Information& info() const { return *viewer.ifLoaded(); }
+    // A click on the entry in the open list.
+    void pick(const QString& entry) {
+        SortedComboBox* combo = info().combo1();
+        const int row = combo->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY2(row >= 0, qPrintable(entry));
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex index = combo->model()->index(row, 0);
+        list->scrollTo(index);
+        const QPoint at = list->visualRect(index).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(combo->currentText(), entry);
+    }
+    // The close box: the window unloads itself.
+    void closeViewer() {
+        info().close();
+        QTRY_VERIFY(!viewer.isLoaded());
+    }
+    void focusList() {
+        info().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&info()));
+        info().combo1()->setFocus();
+        QVERIFY(info().combo1()->hasFocus());
+    }
+
+    // The rune whose picture a control shows, 0 for none of the 41.
+    int runeIn(const PictureBox* box) const {
+        const QImage shown = box->picture().toImage();
+        for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
+            if (main.runePicture(number).toImage() == shown) {
+                return number;
+            }
+        }
+        return 0;
+    }
+    QStringList shownControls() const {
+        QStringList names;
+        for (QWidget* child :
+             main.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden() && child != main.castButton()) {
+                names << child->objectName();
+            }
+        }
+        names.sort();
+        return names;
+    }
+    // Everything the user sees of a cast: shown controls with their runes, the label colours and
+    // the slots behind them.
+    QStringList board() const {
+        QStringList lines;
+        for (const QString& name : shownControls()) {
+            const auto* box = main.centralWidget()->findChild<PictureBox*>(name);
+            lines << (box ? QStringLiteral("%1 shows %2").arg(name).arg(runeIn(box)) : name);
+        }
+        for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+            if (CaptionLabel* label = main.positionLabel(position.id)) {
+                const Rgb colour = label->textColour();
+                lines << QStringLiteral("%1 in %2,%3,%4")
+                             .arg(label->objectName())
+                             .arg(colour.red)
+                             .arg(colour.green)
+                             .arg(colour.blue);
+            }
+        }
+        const CastSlots& slots = main.castSlots();
+        lines << QStringLiteral("slots %1 %2 %3 %4 %5 %6")
+                     .arg(slots.r1)
+                     .arg(slots.r2)
+                     .arg(slots.r3)
+                     .arg(slots.r4)
+                     .arg(slots.r5)
+                     .arg(slots.r6);
+        return lines;
+    }
+    PictureBox* imgRune1() const { return main.positionImage(PositionId::OdinsRune); }
+    QString text(Control control) const { return main.label(control)->text(); }
+};
+
+}  // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutions(); }
+    void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void windowHasItsDesign();
+    void opensAtItsPlace_data();
+    void opensAtItsPlace();
+    void openingClearsTheBoardAndHoldsTheMainWindow();
+
+    void everyEntryShowsItsRune_data();
+    void everyEntryShowsItsRune();
+    void arrowKeysStepThroughTheList();
+    void typingShowsNothing();
+
+    void closingGivesTheCastBack_data();
+    void closingGivesTheCastBack();
+    void choiceBeforeACastLeavesTheBoardEmpty_data();
+    void choiceBeforeACastLeavesTheBoardEmpty();
+    void captionNamingNoSpreadKeepsTheChoice();
+};
+
+void TestViewer::windowHasItsDesign() {
+    Fixture f;
+    Information& info = f.open();
+    QCOMPARE(info.objectName(), "Information");
+    QCOMPARE(info.windowTitle(), "View the Runes");
+    QCOMPARE(info.size(), QSize(225, 62));  // 3375 x 930 twips
+    QCOMPARE(info.minimumSize(), QSize(225, 62));
+    QCOMPARE(info.maximumSize(), QSize(225, 62));
+    const Qt::WindowFlags flags = info.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(info.windowIcon().availableSizes().contains(QSize(32, 32)));
+
+    auto* client = info.findChild<PictureBox*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(client);
+    QCOMPARE(client->geometry(), QRect(0, 0, 225, 62));
+    QCOMPARE(client->fit(), PictureFit::Natural);
+    QCOMPARE(client->picture().size(), QSize(247, 87));
+
+    CaptionLabel* label = info.label1();
+    QCOMPARE(label->objectName(), "Label1");
+    QCOMPARE(label->parentWidget(), client);
+    QCOMPARE(label->text(), "Rune Name");
+    QCOMPARE(label->geometry(), QRect(16, 8, 81, 17));  // 240, 120, 1215 x 255 twips
+    QCOMPARE(label->textColour(), kBlack);
+    QVERIFY(!label->autoFillBackground());
+
+    SortedComboBox* combo = info.combo1();
+    QCOMPARE(combo->objectName(), "Combo1");
+    QCOMPARE(combo->parentWidget(), client);
+    QCOMPARE(combo->geometry(), QRect(16, 32, 158, 21));  // 240, 480, 2370 x 315 twips
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->currentText(), "Select a Rune");
+    QCOMPARE(combo->palette().color(QPalette::Text), QColor(0, 0, 192));
+    QCOMPARE(combo->palette().color(QPalette::Base), combo->palette().color(QPalette::Button));
+    QStringList entries;
+    for (const ListEntry& entry : kList) {
+        entries << QString::fromLatin1(entry.entry);
+    }
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) {
+        items << combo->itemText(i);
+    }
+    QCOMPARE(items, entries);
+
+    // "MS Sans Serif" 8.25 pt bold: 11 pixels at 96 dots per inch.
+    for (QWidget* control : {static_cast<QWidget*>(label), static_cast<QWidget*>(combo)}) {
+        QCOMPARE(control->font().family(), "MS Sans Serif");
+        QCOMPARE(control->font().pixelSize(), 11);
+        QVERIFY(control->font().bold());
+        QVERIFY(!control->font().italic());
+    }
+    f.closeViewer();
+}
+
+void TestViewer::opensAtItsPlace_data() {
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("main window maximized") << true << QPoint(13, 53);    // 200, 800 twips
+    QTest::newRow("main window restored") << false << QPoint(101, 138);  // 1515, 2070 twips
+}
+
+void TestViewer::opensAtItsPlace() {
+    QFETCH(bool, maximized);
+    QFETCH(QPoint, place);
+    Fixture f;
+    if (maximized) {
+        f.main.showMaximized();
+    } else {
+        f.main.showNormal();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    QCOMPARE(f.main.isMaximized(), maximized);
+    Information& info = f.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    QCOMPARE(info.geometry(), QRect(place, QSize(225, 62)));
+    f.closeViewer();
+    f.main.close();
+}
+
+void TestViewer::openingClearsTheBoardAndHoldsTheMainWindow() {
+    Fixture f;
+    f.choose(SpreadKind::ThreeLife);
+    f.cast();
+    movePointerOver(f.main.positionImage(PositionId::ThreeLifePresent));
+    f.main.ShowHelpPanel(RuneMain::HelpPanel::UsingRunes);
+    QVERIFY(!f.shownControls().isEmpty());
+
+    Information& info = f.open();
+    QVERIFY(info.isVisible());
+    QCOMPARE(info.windowModality(), Qt::ApplicationModal);
+    QCOMPARE(QApplication::activeModalWidget(), &info);
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(info.rune(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    QCOMPARE(info.rune1(), 12);
+    QCOMPARE(info.rune6(), 27);
+    QVERIFY(!f.main.castButton()->isEnabled());
+    QVERIFY(!f.main.menuItem(Menu::mnuSpread)->isEnabled());
+    f.fakes.random.script({30, 1, 5, 40, 15, 22});
+    f.cast();  // the disabled button casts nothing
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+
+    f.pick(QStringLiteral("Odin"));
+    f.closeViewer();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(f.main.castButton()->isEnabled());
+    QVERIFY(f.main.menuItem(Menu::mnuSpread)->isEnabled());
+    f.cast();
+    QCOMPARE(f.main.castSlots(), (CastSlots{30, 1, 5, 40, 15, 22}));
+
+    // Loaded afresh: nothing selected, and the copies taken again.
+    Information& again = f.open();
+    QCOMPARE(again.combo1()->currentIndex(), -1);
+    QCOMPARE(again.combo1()->currentText(), "Select a Rune");
+    QCOMPARE(again.rune(), (CastSlots{30, 1, 5, 40, 15, 22}));
+    f.closeViewer();
+}
+
+void TestViewer::everyEntryShowsItsRune_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("meaning");
+    for (const ListEntry& entry : kList) {
+        QTest::newRow(entry.entry)
+            << QString::fromLatin1(entry.entry) << entry.number << QString::fromLatin1(entry.name)
+            << QString::fromLatin1(entry.meaning);
+    }
+}
+
+void TestViewer::everyEntryShowsItsRune() {
+    QFETCH(QString, entry);
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    QFETCH(QString, meaning);
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.open();
+    f.pick(entry);
+    QCOMPARE(f.runeIn(f.imgRune1()), number);
+    QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), number);
+    QCOMPARE(f.text(Control::lblRuneName), name);
+    QCOMPARE(f.text(Control::lblMeaning), meaning);
+    QVERIFY(!f.text(Control::lblInterp).isEmpty());
+    QCOMPARE(f.text(Control::lblInterp), f.main.interpretation(number));
+    QCOMPARE(f.main.castSlots(), (CastSlots{static_cast<RuneNumber>(number), 3, 38, 20, 9, 27}));
+    // Odins Rune's image beside the reading, whatever the spread.
+    QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1"} + kRuneReading));
+    f.closeViewer();
+}
+
+void TestViewer::arrowKeysStepThroughTheList() {
+    Fixture f;
+    f.cast();
+    Information& info = f.open();
+    f.focusList();
+    SortedComboBox* combo = info.combo1();
+    QTest::keyClick(combo, Qt::Key_Up);  // above "Select a Rune" there is nothing
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(f.main.castSlots().r1, 12);
+
+    for (const ListEntry& entry : kList) {
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), entry.entry);
+        QCOMPARE(f.main.castSlots().r1, entry.number);
+        QCOMPARE(f.runeIn(f.imgRune1()), entry.number);
+        QCOMPARE(f.text(Control::lblMeaning), entry.meaning);
+    }
+    QTest::keyClick(combo, Qt::Key_Down);  // the last entry stays
+    QCOMPARE(combo->currentText(), "Wunjo (Reversed)");
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(combo->currentText(), "Wunjo");
+    QCOMPARE(f.main.castSlots().r1, 23);
+    QCOMPARE(f.text(Control::lblMeaning), "Joy");
+    QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1"} + kRuneReading));
+    f.closeViewer();
+}
+
+void TestViewer::typingShowsNothing() {
+    Fixture f;
+    f.cast();
+    Information& info = f.open();
+    f.focusList();
+    SortedComboBox* combo = info.combo1();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, "Gebo");  // an entry's text, but typed
+    QCOMPARE(combo->currentText(), "Gebo");
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(f.main.castSlots().r1, 12);
+
+    // A text that names no entry: the viewer's steps change nothing, even when run directly.
+    QTest::keyClick(combo, Qt::Key_Exclam);
+    QCOMPARE(combo->currentText(), "Gebo!");
+    QTest::keyClick(combo, Qt::Key_Return);
+    info.DoViewInit();
+    info.DoInterpInit();
+    info.GetViewRune();
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(f.main.castSlots().r1, 12);
+    QCOMPARE(f.text(Control::lblMeaning), "");
+    f.closeViewer();
+}
+
+void TestViewer::closingGivesTheCastBack_data() {
+    QTest::addColumn<SpreadKind>("spread");
+    QTest::addColumn<bool>("chooseARune");
+    // The cast draws 12 Eihwaz, 3 Othila, 38 Dagaz, 20, 9, 27; the reading panel keeps the
+    // texts of the position read last: Odins Rune's, Overview (slot 3), Past and Present (slot 2).
+    QTest::addColumn<QString>("lastRead");
+    for (const bool choose : {false, true}) {
+        const char* how = choose ? ", a rune chosen" : ", nothing chosen";
+        QTest::addRow("Odins Rune%s", how) << SpreadKind::OdinsRune << choose << "Eihwaz";
+        QTest::addRow("Three Rune Spread%s", how) << SpreadKind::ThreeRune << choose << "Dagaz";
+        QTest::addRow("Runic Cross%s", how) << SpreadKind::RunicCross << choose << "Othila";
+        QTest::addRow("Three Life Spread%s", how) << SpreadKind::ThreeLife << choose << "Othila";
+    }
+}
+
+void TestViewer::closingGivesTheCastBack() {
+    QFETCH(SpreadKind, spread);
+    QFETCH(bool, chooseARune);
+    QFETCH(QString, lastRead);
+    Fixture f;
+    f.choose(spread);
+    f.cast();
+    const QStringList cast = f.board();
+    // A reading, a highlighted label and a help panel, none of which outlast the viewer.
+    movePointerOver(f.main.positionImage(SpreadCatalogue::positions(spread).back().id));
+    f.main.ShowHelpPanel(RuneMain::HelpPanel::History);
+
+    f.open();
+    QCOMPARE(f.shownControls(), QStringList{});
+    if (chooseARune) {
+        f.pick(QStringLiteral("Odin"));
+        QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1"} + kRuneReading));
+        QCOMPARE(f.main.castSlots().r1, 41);
+    }
+    f.closeViewer();
+    QCOMPARE(f.board(), cast);
+    QCOMPARE(f.text(Control::lblRuneName), lastRead);
+}
+
+void TestViewer::choiceBeforeACastLeavesTheBoardEmpty_data() {
+    QTest::addColumn<QString>("caption");
+    for (const char* caption :
+         {"Skelmora", "Odins Rune", "Three Rune Spread", "Runic Cross", "Three Life Spread"}) {
+        QTest::newRow(caption) << QString::fromLatin1(caption);
+    }
+}
+
+void TestViewer::choiceBeforeACastLeavesTheBoardEmpty() {
+    QFETCH(QString, caption);
+    Fixture f;
+    f.main.setWindowTitle(caption);
+    f.open();
+    f.pick(QStringLiteral("Gebo"));
+    QCOMPARE(f.main.castSlots().r1, 7);
+    QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1"} + kRuneReading));
+    f.closeViewer();
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(f.main.castSlots(), CastSlots{});
+}
+
+void TestViewer::captionNamingNoSpreadKeepsTheChoice() {
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.main.setWindowTitle(QStringLiteral("runic cross"));  // letter case counts
+    f.open();
+    f.pick(QStringLiteral("Gebo"));
+    f.closeViewer();
+    QCOMPARE(f.main.castSlots(), (CastSlots{7, 3, 38, 20, 9, 27}));
+    QCOMPARE(f.shownControls(), QStringList{"imgRune1"});
+    QCOMPARE(f.runeIn(f.imgRune1()), 7);
+    QVERIFY(f.main.castButton()->isEnabled());
+    QVERIFY(f.main.menuItem(Menu::mnuSpread)->isEnabled());
+
+    // Nothing chosen: no slot changes, and with slot 1 empty the board stays cleared.
+    Fixture empty;
+    empty.main.setWindowTitle(QStringLiteral("Runic Cross "));
+    empty.main.castSlots() = CastSlots{0, 3, 38, 20, 9, 27};
+    empty.open();
+    empty.closeViewer();
+    QCOMPARE(empty.main.castSlots(), (CastSlots{0, 3, 38, 20, 9, 27}));
+    QCOMPARE(empty.shownControls(), QStringList{});
+}
+
+QTEST_MAIN(TestViewer)
+#include "test_viewer.moc"

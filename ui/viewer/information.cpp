@@ -1,0 +1,155 @@
+#include "ui/viewer/information.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include "core/built_in_text.h"
+#include "ui/main/rune_main.h"
+#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/sorted_combo_box.h"
+#include "ui/toolkit/twips.h"
+
+namespace skelmora {
+
+namespace design = information_design;
+using MainControl = RuneMain::Control;
+
+Information::Information(RuneMain& main) : QWidget(&main), main_(main) {
+    setObjectName(QStringLiteral("Information"));
+    controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
+    fillList();
+    connect(combo1(), &QComboBox::activated, this, &Information::comboClicked);
+
+    if (main_.isMaximized()) {
+        // Placed by its client area, as the designed place is.
+        const QPoint corner(twipsToPixels(design::kPlaceOverMaximized.left),
+                            twipsToPixels(design::kPlaceOverMaximized.top));
+        setGeometry(QRect(corner, size()));
+    }
+    main_.castButton()->setEnabled(false);
+    DoRememberRunes();
+}
+
+void Information::fillList() {
+    SortedComboBox* combo = combo1();
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        combo->addSortedItem(toQString(rune.viewerEntry));
+    }
+    // Filling an empty list selects its first entry; the viewer opens with none selected.
+    combo->setCurrentIndex(-1);
+    combo->setEditText(
+        toQString(design::kControls.at(static_cast<std::size_t>(Control::Combo1)).spec.caption));
+    // The button face stands behind the text, as on the list's arrow button.
+    QPalette palette = combo->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    combo->setPalette(palette);
+}
+
+CaptionLabel* Information::label1() const {
+    return controls_.get<CaptionLabel>(Control::Label1);
+}
+
+SortedComboBox* Information::combo1() const {
+    return controls_.get<SortedComboBox>(Control::Combo1);
+}
+
+std::optional<RuneEntry> Information::runeInTextField() const {
+    const std::optional<RuneNumber> number = RuneCatalogue::byViewerEntry(combo1()->currentText());
+    return number ? RuneCatalogue::byNumber(*number) : std::nullopt;
+}
+
+void Information::DoRememberRunes() {
+    rune_ = main_.castSlots();
+    main_.menuItem(RuneMain::Menu::mnuSpread)->setEnabled(false);
+}
+
+// Raised by the list for the mouse and for the Up and Down keys, never for typing.
+void Information::comboClicked() {
+    const std::optional<RuneEntry> rune = runeInTextField();
+    if (!rune) {
+        return;
+    }
+    main_.positionImage(PositionId::OdinsRune)->setPicture(main_.runePicture(rune->number));
+    DoViewInit();
+    GetViewRune();
+}
+
+void Information::DoInterpInit() {
+    if (const std::optional<RuneEntry> rune = runeInTextField()) {
+        main_.label(MainControl::lblInterp)->setText(main_.interpretation(rune->number));
+        main_.label(MainControl::lblRuneName)->setText(toQString(rune->name));
+        main_.label(MainControl::lblMeaning)->setText(toQString(rune->meaning));
+    }
+}
+
+// Whatever the spread, the rune shows in Odins Rune's large image beside the reading panel.
+void Information::DoViewInit() {
+    if (!runeInTextField()) {
+        return;
+    }
+    DoInterpInit();
+    PictureBox* image = main_.positionImage(PositionId::OdinsRune);
+    image->show();
+    PictureBox* small = main_.picture(MainControl::imgIntrp);
+    small->copyPictureFrom(*image);
+    small->show();
+    main_.picture(MainControl::imgReadBak)->show();
+    main_.label(MainControl::lblInterp)->show();
+    main_.label(MainControl::lblRuneName)->show();
+    main_.label(MainControl::lblMeaning)->show();
+}
+
+void Information::GetViewRune() {
+    if (const std::optional<RuneEntry> rune = runeInTextField()) {
+        main_.castSlots().r1 = rune->number;
+    }
+}
+
+// Only the slots the current spread shows go back; the viewer changed no other. A caption that
+// names no spread leaves the chosen rune in place.
+void Information::DoReplaceRunes() {
+    main_.castButton()->setEnabled(true);
+    main_.menuItem(RuneMain::Menu::mnuSpread)->setEnabled(true);
+    if (const std::optional<SpreadKind> spread = main_.CurrentSpread()) {
+        if (*spread != SpreadKind::OdinsRune) {
+            main_.positionImage(PositionId::OdinsRune)->hide();
+        }
+        CastSlots& slots = main_.castSlots();
+        for (int slot = 1; slot <= SpreadCatalogue::spread(*spread).positionCount; ++slot) {
+            slots[slot] = rune_[slot];
+        }
+        const auto ofSpread = [spread](PositionId id) {
+            return SpreadCatalogue::position(id).spread == *spread;
+        };
+        for (PositionId id : design::kRereadOrder) {
+            if (ofSpread(id)) {
+                main_.ShowPositionReading(id);
+            }
+        }
+        for (PositionId id : design::kRereadOrder) {
+            if (CaptionLabel* label = main_.positionLabel(id); label && ofSpread(id)) {
+                label->show();
+            }
+        }
+    }
+    main_.DoClearInterp();
+    if (main_.castSlots().r1 == 0) {
+        main_.DoClearRunes();
+    }
+}
+
+void Information::closeEvent(QCloseEvent* event) {
+    DoReplaceRunes();
+    event->accept();
+}
+
+void openViewer(RuneMain& main, WindowSlot<Information>& viewer) {
+    main.DoClearRunes();
+    Information& window = viewer.get();
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+}
+
+}  // namespace skelmora
