@@ -12,12 +12,12 @@ Program::Program(Services services)
 
 // The final release closes the other windows once more; closing one that is gone does nothing.
 Program::~Program() {
-    unloadOthers();
+    mainWindowClosing();
     runeMain_.unload();
 }
 
 void Program::start() {
-    runeMain_.get().show();
+    timerForm_.get().show();
 }
 
 void Program::viewRunes() {
@@ -26,20 +26,31 @@ void Program::viewRunes() {
 
 void Program::printSpread() {}
 
-void Program::showInfo() {}
+void Program::showInfo() {
+    skelmora::showInfo(timerForm_);
+}
 
-void Program::showAbout() {}
+void Program::showAbout() {
+    helpInfo_.get().show();
+}
 
 void Program::exitProgram() {
+    unloadAbout();
+    timerForm_.unload();
     runeMain_.unload();
 }
 
 void Program::mainWindowClosing() {
-    unloadOthers();
+    unloadAbout();
+    information_.unload();
+    timerForm_.unload();
 }
 
-void Program::unloadOthers() {
-    information_.unload();
+// The program closes it on its way out: unlike the user's closing, that brings back no window.
+void Program::unloadAbout() {
+    if (HelpInfo* about = helpInfo_.ifLoaded()) {
+        about->unloadForExit();
+    }
 }
 
 }  // namespace skelmora

@@ -2,6 +2,8 @@
 
 #include "ui/main/rune_main.h"
 #include "ui/main/services.h"
+#include "ui/splash/help_info.h"
+#include "ui/splash/timer_form.h"
 #include "ui/toolkit/window_slot.h"
 #include "ui/viewer/information.h"
 
@@ -18,11 +20,13 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Shows the first window.
+    // Shows the first window: the splash, which shows the main window six seconds later.
     void start();
 
     WindowSlot<RuneMain>& runeMain() { return runeMain_; }
     WindowSlot<Information>& information() { return information_; }
+    WindowSlot<TimerForm>& timerForm() { return timerForm_; }
+    WindowSlot<HelpInfo>& helpInfo() { return helpInfo_; }
 
     void viewRunes() override;
     void printSpread() override;
@@ -32,11 +36,13 @@ public:
     void mainWindowClosing() override;
 
 private:
-    void unloadOthers();
+    void unloadAbout();
 
     Services services_;
     WindowSlot<RuneMain> runeMain_;
     WindowSlot<Information> information_{[this] { return new Information(runeMain_.get()); }};
+    WindowSlot<TimerForm> timerForm_{[this] { return new TimerForm(runeMain_); }};
+    WindowSlot<HelpInfo> helpInfo_{[this] { return new HelpInfo(runeMain_); }};
 };
 
 }  // namespace skelmora

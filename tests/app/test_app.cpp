@@ -18,6 +18,9 @@ private Q_SLOTS:
 
     void exitEndsWithTheLastWindow();
     void closingTheMainWindowUnloadsIt();
+    void startsBehindTheSplash();
+    void exitClosesEveryOtherWindow_data();
+    void exitClosesEveryOtherWindow();
 };
 
 void TestApp::exitEndsWithTheLastWindow() {
@@ -37,6 +40,53 @@ void TestApp::closingTheMainWindowUnloadsIt() {
     program.runeMain().get().show();
     program.runeMain().get().close();
     QTRY_VERIFY(!program.runeMain().isLoaded());
+}
+
+void TestApp::startsBehindTheSplash() {
+    FakeServices fakes;
+    Program program(fakes.services());
+    program.start();
+    QVERIFY(program.timerForm().isLoaded());
+    QVERIFY(program.timerForm().get().isVisible());
+    QVERIFY(!program.runeMain().isLoaded());
+    program.timerForm().get().timer(TimerForm::Timer::Timer1)->tick();
+    QVERIFY(program.runeMain().get().isVisible());
+    QVERIFY(program.runeMain().get().windowState() & Qt::WindowMaximized);
+    QTRY_VERIFY(!program.timerForm().isLoaded());
+    program.runeMain().get().menuItem(Menu::mnuExit)->trigger();
+}
+
+void TestApp::exitClosesEveryOtherWindow_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("byExit");
+    for (const char* window : {"Info", "About", "viewer"}) {
+        QTest::addRow("%s, Exit", window) << QString::fromLatin1(window) << true;
+        QTest::addRow("%s, close box", window) << QString::fromLatin1(window) << false;
+    }
+}
+
+void TestApp::exitClosesEveryOtherWindow() {
+    QFETCH(QString, open);
+    QFETCH(bool, byExit);
+    FakeServices fakes;
+    Program program(fakes.services());
+    RuneMain& main = program.runeMain().get();
+    main.show();
+    const Menu item = open == QLatin1String("Info")    ? Menu::mnuInfo
+                      : open == QLatin1String("About") ? Menu::mnuAbout
+                                                       : Menu::mnuView;
+    main.menuItem(item)->trigger();
+    QCOMPARE(program.timerForm().isLoaded(), open == QLatin1String("Info"));
+    QCOMPARE(program.helpInfo().isLoaded(), open == QLatin1String("About"));
+    QCOMPARE(program.information().isLoaded(), open == QLatin1String("viewer"));
+    if (byExit) {
+        main.menuItem(Menu::mnuExit)->trigger();
+    } else {
+        main.close();
+    }
+    // Closing the About window on the way out brings no window back.
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY(!program.runeMain().isLoaded());
 }
 
 QTEST_MAIN(TestApp)

@@ -51,7 +51,7 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
     }
     // These open windows that the program does not have yet.
-    for (Menu unavailable : {Menu::mnuPrint, Menu::mnuInfo, Menu::mnuAbout}) {
+    for (Menu unavailable : {Menu::mnuPrint}) {
         menuItem(unavailable)->setEnabled(false);
     }
     connectEvents();

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/toolkit/caption_label.h"
@@ -94,6 +95,9 @@ QWidget* createControl(QWidget* surface, const ControlSpec& spec) {
 
 PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
     window.setWindowFlags(flagsOf(design));
+    // Qt leaves windows kept out of the taskbar out of the count of open windows; every window
+    // of the program counts, so that it ends with its last window, whichever that is.
+    window.setAttribute(Qt::WA_QuitOnClose);
     window.setWindowTitle(text(design.caption));
     if (!design.icon.empty()) {
         window.setWindowIcon(QIcon(text(design.icon)));
@@ -122,6 +126,13 @@ PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
         window.setFixedSize(geometry.size());
     }
     return surface;
+}
+
+void centreOnScreen(QWidget& window) {
+    const QRect screen = window.screen()->geometry();
+    const double top = (pixelsToTwips(screen.height()) - pixelsToTwips(window.height())) / 2.0;
+    const double left = (pixelsToTwips(screen.width()) - pixelsToTwips(window.width())) / 2.0;
+    window.move(screen.x() + twipsToPixels(left), screen.y() + twipsToPixels(top));
 }
 
 QWidget* buildControl(QWidget* surface, const ControlSpec& spec, ControlPlacer& placer) {

@@ -45,6 +45,9 @@ using Timers = BuiltById<Id, FormTimer, N>;
 // client area, and returns the client area (the central widget of a QMainWindow).
 PictureBox* buildWindow(QWidget& window, const WindowDesign& design);
 
+// Centres `window` on its screen in real twips: top first, then left.
+void centreOnScreen(QWidget& window);
+
 // One control of a design, named after its design name and placed at its design place.
 QWidget* buildControl(QWidget* surface, const ControlSpec& spec, ControlPlacer& placer);
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/main/rune_main.h"
+#include "ui/splash/help_info_design.h"
+#include "ui/toolkit/control_placer.h"
+#include "ui/toolkit/form_builder.h"
+#include "ui/toolkit/window_slot.h"
+
+class QPushButton;
+
+namespace skelmora {
+
+class CaptionLabel;
+class PictureBox;
+
+// The About window: it hides the main window while it shows the program's title under two
+// gliding pictures, and brings the main window back when it closes.
+class HelpInfo : public QWidget {
+    Q_OBJECT
+
+public:
+    using Control = help_info_design::Control;
+    using Timer = help_info_design::Timer;
+
+    explicit HelpInfo(WindowSlot<RuneMain>& main, QWidget* parent = nullptr);
+
+    // The program's own unload at its end (Exit, or the main window closing): the main window
+    // stays as it is.
+    void unloadForExit();
+
+    QPushButton* okButton() const;  // Command1
+    CaptionLabel* label() const;    // Label1
+    PictureBox* picture(Control control) const;
+    FormTimer* timer() const;  // Timer1
+    const ControlPlacer& placer() const { return placer_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static constexpr std::size_t kControlCount = help_info_design::kControls.size();
+    static constexpr std::size_t kTimerCount = help_info_design::kTimers.size();
+
+    void glide();
+    void setLeft(QWidget* control, double left);
+
+    WindowSlot<RuneMain>& main_;
+    bool unloadingForExit_ = false;
+    ControlPlacer placer_;
+    Controls<Control, kControlCount> controls_;
+    Timers<Timer, kTimerCount> timers_;
+};
+
+}  // namespace skelmora

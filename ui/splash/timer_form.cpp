@@ -1,0 +1,70 @@
+#include "ui/splash/timer_form.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/twips.h"
+
+namespace skelmora {
+
+namespace design = timer_form_design;
+
+TimerForm::TimerForm(WindowSlot<RuneMain>& main, QWidget* parent) : QWidget(parent), main_(main) {
+    setObjectName(QStringLiteral("TimerForm"));
+    controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
+    timers_ = buildTimers(this, design::kTimers);
+    connect(timer(Timer::Timer2), &FormTimer::ticked, this, &TimerForm::blinkNotice);
+    connect(timer(Timer::Timer1), &FormTimer::ticked, this, &TimerForm::endWait);
+    connect(picture(), &PictureBox::clicked, this, &TimerForm::pictureClicked);
+    centreOnScreen(*this);
+}
+
+CaptionLabel* TimerForm::label(Control control) const {
+    return controls_.get<CaptionLabel>(control);
+}
+
+PictureBox* TimerForm::picture() const {
+    return controls_.get<PictureBox>(Control::Image1);
+}
+
+FormTimer* TimerForm::timer(Timer timer) const {
+    return timers_.get(timer);
+}
+
+void TimerForm::blinkNotice() {
+    CaptionLabel* notice = label(Control::Label1);
+    notice->setVisible(notice->isHidden());
+}
+
+// The main window's load runs while the splash still shows.
+void TimerForm::endWait() {
+    main_.get().show();
+    close();
+}
+
+// Until the main window shows, a click must not end the wait.
+void TimerForm::pictureClicked() {
+    if (const RuneMain* main = main_.ifLoaded(); main && main->isVisible()) {
+        close();
+    }
+}
+
+// The window is deleted only later; its timers stop with the unload.
+void TimerForm::closeEvent(QCloseEvent* event) {
+    for (FormTimer* each : timers_.all()) {
+        each->setEnabled(false);
+    }
+    event->accept();
+}
+
+void showInfo(WindowSlot<TimerForm>& splash) {
+    TimerForm& info = splash.get();
+    info.timer(TimerForm::Timer::Timer2)->setEnabled(false);
+    info.label(TimerForm::Control::Label1)->hide();
+    info.label(TimerForm::Control::Label2)->hide();
+    info.show();
+}
+
+}  // namespace skelmora

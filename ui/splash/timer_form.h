@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/main/rune_main.h"
+#include "ui/splash/timer_form_design.h"
+#include "ui/toolkit/control_placer.h"
+#include "ui/toolkit/form_builder.h"
+#include "ui/toolkit/window_slot.h"
+
+namespace skelmora {
+
+class CaptionLabel;
+class PictureBox;
+
+// The splash window: the program starts behind it, and six seconds after its load it shows the
+// main window and unloads itself. Help > Info calls it back without its notice.
+class TimerForm : public QWidget {
+    Q_OBJECT
+
+public:
+    using Control = timer_form_design::Control;
+    using Timer = timer_form_design::Timer;
+
+    explicit TimerForm(WindowSlot<RuneMain>& main, QWidget* parent = nullptr);
+
+    CaptionLabel* label(Control control) const;
+    PictureBox* picture() const;  // Image1
+    FormTimer* timer(Timer timer) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static constexpr std::size_t kControlCount = timer_form_design::kControls.size();
+    static constexpr std::size_t kTimerCount = timer_form_design::kTimers.size();
+
+    void blinkNotice();
+    void endWait();
+    void pictureClicked();
+
+    WindowSlot<RuneMain>& main_;
+    ControlPlacer placer_;
+    Controls<Control, kControlCount> controls_;
+    Timers<Timer, kTimerCount> timers_;
+};
+
+// Help > Info: the splash, loaded if it is not, shows its picture alone and does not blink. Its
+// six seconds count from its load, so choosing Info again while it shows changes nothing.
+void showInfo(WindowSlot<TimerForm>& splash);
+
+}  // namespace skelmora
