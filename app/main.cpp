@@ -12,6 +12,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Also the message boxes' title. A display name of its own would be added to every caption.
     QApplication::setApplicationName(skelmora::toQString(skelmora::kProgramName));
+    // Lets a Wayland compositor match the window to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skelmora.Skelmora"));
     skelmora::installFontSubstitutions();
 
     skelmora::QtMessageBox messages;

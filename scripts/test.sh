@@ -8,6 +8,8 @@ cmake --preset test
 cmake --build --preset test
 scripts/check-connects.sh build/test
 ctest --preset test
+# The desktop entry, the AppStream metadata and the .deb built from the install.
+packaging/check-package.sh build/package
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
 cmake --preset sanitize
 cmake --build --preset sanitize

@@ -10,6 +10,7 @@ from . import about, backgrounds, icon, splash, stones
 def generate_all():
     stones.make_runes()
     icon.make_icon()
+    icon.make_desktop_icons()
     backgrounds.make_starry_night()
     backgrounds.make_clouds()
     backgrounds.make_viewer()
