@@ -24,7 +24,9 @@ void Program::viewRunes() {
     openViewer(runeMain_.get(), information_);
 }
 
-void Program::printSpread() {}
+void Program::printSpread() {
+    DoPrintSpread(runeMain_.get(), prnSpread_, services_);
+}
 
 void Program::showInfo() {
     skelmora::showInfo(timerForm_);

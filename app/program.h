@@ -2,6 +2,7 @@
 
 #include "ui/main/rune_main.h"
 #include "ui/main/services.h"
+#include "ui/print/print_spread.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/timer_form.h"
 #include "ui/toolkit/window_slot.h"
@@ -27,6 +28,7 @@ public:
     WindowSlot<Information>& information() { return information_; }
     WindowSlot<TimerForm>& timerForm() { return timerForm_; }
     WindowSlot<HelpInfo>& helpInfo() { return helpInfo_; }
+    WindowSlot<PrnSpread>& prnSpread() { return prnSpread_; }
 
     void viewRunes() override;
     void printSpread() override;
@@ -43,6 +45,7 @@ private:
     WindowSlot<Information> information_{[this] { return new Information(runeMain_.get()); }};
     WindowSlot<TimerForm> timerForm_{[this] { return new TimerForm(runeMain_); }};
     WindowSlot<HelpInfo> helpInfo_{[this] { return new HelpInfo(runeMain_); }};
+    WindowSlot<PrnSpread> prnSpread_{[] { return new PrnSpread; }};
 };
 
 }  // namespace skelmora

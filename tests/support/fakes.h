@@ -14,7 +14,13 @@ namespace skelmora::testing {
 class FakeMessageBox final : public MessageBox {
 public:
     void show(const QString& text) override { shown << text; }
+    bool ask(const QString& text) override {
+        asked << text;
+        return answer;
+    }
     QStringList shown;
+    QStringList asked;
+    bool answer = false;  // what the user answers every question
 };
 
 class FakeFileDialogs final : public FileDialogs {

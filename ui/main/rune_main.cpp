@@ -50,13 +50,39 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
         helpBox(panel.id)->setText(
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
     }
-    // These open windows that the program does not have yet.
-    for (Menu unavailable : {Menu::mnuPrint}) {
-        menuItem(unavailable)->setEnabled(false);
-    }
     connectEvents();
     enableKeyboardReading();
+    nameControlsForScreenReaders();
     load();
+}
+
+void RuneMain::nameControlsForScreenReaders() {
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        positionImage(position.id)
+            ->setAccessibleName(
+                position.isNamed()
+                    ? toQString(position.name)
+                    : toQString(SpreadCatalogue::spread(position.spread).identifier));
+    }
+    for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
+        helpBox(panel.id)->setAccessibleName(
+            QString(menuItem(panel.item)->text()).remove(QLatin1Char('&')));
+    }
+    picture(Control::imgReadBak)->setAccessibleName(QStringLiteral("Reading"));
+    picture(Control::imgIntrp)->setAccessibleName(QStringLiteral("Picture of the rune read"));
+}
+
+void RuneMain::placeRune(PositionId position, RuneNumber number) {
+    const std::optional<RuneEntry> rune = RuneCatalogue::byNumber(number);
+    if (!rune) {
+        return;
+    }
+    PictureBox* image = positionImage(position);
+    image->setPicture(runePicture(number));
+    // Read after the position's name when the stone has the focus.
+    image->setAccessibleDescription(
+        QStringLiteral("%1, %2. %3")
+            .arg(toQString(rune->name), toQString(rune->meaning), interpretation(number)));
 }
 
 // A shown stone takes the focus with Tab, after "Cast Runes" and in the order the spread is

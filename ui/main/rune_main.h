@@ -93,6 +93,10 @@ public:
     // Printing, carried out by the program's print page.
     void DoPrintSpread() { windows_.printSpread(); }
 
+    // Puts rune `number`'s picture on a position's stone and says which rune it is to screen
+    // readers.
+    void placeRune(PositionId position, RuneNumber number);
+
     // Controls.
     PictureBox* positionImage(PositionId position) const;
     CaptionLabel* positionLabel(PositionId position) const;  // none for Odins Rune
@@ -118,6 +122,7 @@ private:
 
     void connectEvents();
     void enableKeyboardReading();
+    void nameControlsForScreenReaders();
     void load();
     void castRunesClicked();
     void printClicked();

@@ -46,10 +46,7 @@ void RuneMain::DoCastRunes() {
     const auto positions = SpreadCatalogue::positions(*spread);
     for (const SpreadPosition& position : positions) {
         // A slot that holds no rune keeps the picture the image had; it is shown all the same.
-        const RuneNumber number = slots_[position.slot];
-        if (isRuneNumber(number)) {
-            positionImage(position.id)->setPicture(runePicture(number));
-        }
+        placeRune(position.id, slots_[position.slot]);
     }
     for (const SpreadPosition& position : positions) {
         positionImage(position.id)->show();

@@ -12,7 +12,7 @@ void RuneMain::ShowPositionReading(PositionId id) {
     PictureBox* image = positionImage(id);
     // A slot without a rune leaves the picture and the texts as they were; the panel still shows.
     if (const auto rune = RuneCatalogue::byNumber(slots_[position.slot])) {
-        image->setPicture(runePicture(rune->number));
+        placeRune(id, rune->number);
         label(Control::lblRuneName)->setText(toQString(rune->name));
         label(Control::lblMeaning)->setText(toQString(rune->meaning));
         label(Control::lblInterp)->setText(interpretation(rune->number));

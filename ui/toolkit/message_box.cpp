@@ -11,4 +11,11 @@ void QtMessageBox::show(const QString& text) {
     box.exec();
 }
 
+bool QtMessageBox::ask(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace skelmora

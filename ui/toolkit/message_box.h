@@ -11,6 +11,8 @@ class MessageBox {
 public:
     virtual ~MessageBox() = default;
     virtual void show(const QString& text) = 0;
+    // The same with Yes and No buttons; true when the user answers Yes.
+    virtual bool ask(const QString& text) = 0;
 };
 
 // Its title is the application's display name.
@@ -18,6 +20,7 @@ class QtMessageBox final : public MessageBox {
 public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
     void show(const QString& text) override;
+    bool ask(const QString& text) override;
 
 private:
     QWidget* parent_;

@@ -1,5 +1,7 @@
 #include "ui/toolkit/page_printer.h"
 
+#include <cups/cups.h>
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -7,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/control_placer.h"
@@ -52,8 +56,31 @@ void paintPage(QPainter& painter, const PrintedPage& page, const std::vector<QRe
         const PrintedText& text = page.texts[i];
         painter.setFont(text.font);
         painter.setPen(text.colour);
-        painter.drawText(places[i], flagsOf(text), text.text);
+        // A face a little taller than its box still prints whole.
+        painter.drawText(places[i], flagsOf(text) | Qt::TextDontClip, text.text);
     }
+}
+
+// PDF page sizes are whole points; rounding up keeps the whole page on it.
+QPageSize pdfPageSize(double widthTwips, double heightTwips) {
+    constexpr double kTwipsPerPoint = kTwipsPerInch / 72.0;
+    const QSize points(static_cast<int>(std::ceil(widthTwips / kTwipsPerPoint)),
+                       static_cast<int>(std::ceil(heightTwips / kTwipsPerPoint)));
+    return QPageSize(points, QString(), QPageSize::ExactMatch);
+}
+
+// Qt hands a job to CUPS without looking at the answer, so a queue that refuses jobs would pass
+// for printed. CUPS keeps its last answer for the thread that asked, which is this one.
+std::optional<QString> cupsRefusal() {
+    // IPP's successful statuses are 0x0000 to 0x00ff.
+    if (cupsLastError() <= 0xff) {
+        return std::nullopt;
+    }
+    QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    if (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
+    }
+    return reason;
 }
 
 }  // namespace
@@ -110,6 +137,9 @@ PrintResult DefaultPrinter::print(std::span<const PrintedPage> pages) {
         return {PrintResult::Outcome::Failed, name,
                 QStringLiteral("the printer did not accept the job")};
     }
+    if (const std::optional<QString> refusal = cupsRefusal()) {
+        return {PrintResult::Outcome::Failed, name, *refusal};
+    }
     return {PrintResult::Outcome::Printed, name, {}};
 }
 
@@ -121,9 +151,8 @@ PrintResult PdfFilePrinter::print(std::span<const PrintedPage> pages) {
     QPainter painter;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::vector<QRectF> places = layOut(pages[i], writer);
-        const QSizeF inches(pages[i].widthTwips / static_cast<double>(kTwipsPerInch),
-                            heightOf(pages[i], places, writer) / kTwipsPerInch);
-        writer.setPageSize(QPageSize(inches, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+        // Set before the page begins: the writer gives each new page the size set last.
+        writer.setPageSize(pdfPageSize(pages[i].widthTwips, heightOf(pages[i], places, writer)));
         if (i == 0) {
             if (!painter.begin(&writer)) {
                 return {PrintResult::Outcome::Failed, name,

@@ -50,13 +50,14 @@ public:
     virtual PrintResult print(std::span<const PrintedPage> pages) = 0;
 };
 
-// The system's default printer, without a print dialog.
+// The system's default printer, without a print dialog. Each page is printed from the paper's
+// top-left corner; a queue that refuses the job is a failure, with the printer's own reason.
 class DefaultPrinter final : public PagePrinter {
 public:
     PrintResult print(std::span<const PrintedPage> pages) override;
 };
 
-// A PDF file whose pages have the printed pages' sizes.
+// A PDF file whose pages have the printed pages' sizes, rounded up to whole points.
 class PdfFilePrinter final : public PagePrinter {
 public:
     explicit PdfFilePrinter(QString path) : path_(std::move(path)) {}

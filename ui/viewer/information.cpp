@@ -71,7 +71,7 @@ void Information::comboClicked() {
     if (!rune) {
         return;
     }
-    main_.positionImage(PositionId::OdinsRune)->setPicture(main_.runePicture(rune->number));
+    main_.placeRune(PositionId::OdinsRune, rune->number);
     DoViewInit();
     GetViewRune();
 }

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void pointingAtARuneShowsItsReading();
     void readingShowsTheRuneNowInTheSlot();
     void keyboardReadsTheBoard();
+    void screenReadersHearTheReading();
     void pointingAtTheTextHidesTheReading();
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
@@ -685,6 +687,27 @@ void TestMain::keyboardReadsTheBoard() {
     QCOMPARE(f.shownControls(), QStringList{});
     QCOMPARE(QApplication::focusWidget(), f.main.castButton());
     f.main.close();
+}
+
+void TestMain::screenReadersHearTheReading() {
+    Fixture f;
+    const auto said = [](QWidget* widget, QAccessible::Text text) {
+        return QAccessible::queryAccessibleInterface(widget)->text(text);
+    };
+    f.choose(SpreadKind::RunicCross);
+    QCOMPARE(said(f.main.positionImage(PositionId::RunicCrossFuture), QAccessible::Name), "Future");
+    f.cast();
+    // The position, then the rune's name, its meaning and its interpretation.
+    QCOMPARE(said(f.main.positionImage(PositionId::RunicCrossFuture), QAccessible::Description),
+             "Dagaz, Breakthrough. " + f.main.interpretation(38));
+    QCOMPARE(said(f.main.positionImage(PositionId::OdinsRune), QAccessible::Name), "Odins Rune");
+    f.main.castSlots().r2 = 2;
+    movePointerOver(f.main.positionImage(PositionId::RunicCrossPast));
+    QVERIFY(said(f.main.positionImage(PositionId::RunicCrossPast), QAccessible::Description)
+                .startsWith("Uruz, Strength (Reversed). "));
+    QCOMPARE(said(f.main.label(Control::lblMeaning), QAccessible::Name), "Strength (Reversed)");
+    QCOMPARE(said(f.main.helpBox(HelpPanel::History), QAccessible::Name), "History of Runes");
+    QCOMPARE(said(f.main.castButton(), QAccessible::Name), "Cast Runes");
 }
 
 void TestMain::pointingAtTheTextHidesTheReading() {

@@ -1,0 +1,306 @@
+#!/usr/bin/env bash
+# A throw-away CUPS server for the print tests. It lives entirely under DIR,
+# listens only on the Unix socket DIR/cups.sock and never touches the
+# machine's own CUPS set-up.
+#
+#   private-cups.sh start DIR             start cupsd, add the queue, print
+#                                         CUPS_SERVER=DIR/cups.sock on stdout
+#   private-cups.sh stop DIR              stop that cupsd (and nothing else)
+#   private-cups.sh wait-output DIR [S]   wait (S s, default 60) until no job
+#                                         is pending and the output exists, then
+#                                         print the number of %%Page: comments
+#   private-cups.sh clear-output DIR      remove the output file
+#   private-cups.sh status DIR            exit 0 if that cupsd is up
+#
+# The queue "skelmora-test" is the private server's default. It uses the
+# generic PostScript driver and a file: device, DIR/out/print.ps. Each job
+# truncates that file, so it holds the last job only; clear it before a job
+# when you want to be sure the count comes from that job.
+#
+# Clients only see this server while CUPS_SERVER points at the socket; also
+# keep PRINTER and LPDEST unset, or they override the default queue.
+#
+# Needs (Debian): cups cups-client cups-filters ghostscript poppler-utils,
+# and libqt6printsupport6 for Qt's CUPS print plugin.
+set -euo pipefail
+
+QUEUE=skelmora-test
+MODEL=${PRIVATE_CUPS_MODEL:-drv:///sample.drv/generic.ppd}
+START_TIMEOUT=20
+
+die() {
+    echo "private-cups: $*" >&2
+    exit 1
+}
+
+usage() {
+    sed -n '5,13s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+}
+
+# An absolute path without symlinks, so the socket and file: URI are stable.
+abs_dir() {
+    mkdir -p -- "$1"
+    (cd -- "$1" && pwd -P)
+}
+
+# The same for a folder that must already be there.
+existing_dir() {
+    [[ -d $1 ]] || die "no such folder: $1"
+    (cd -- "$1" && pwd -P)
+}
+
+# libcups only talks to this server when CUPS_SERVER is a socket path; drop
+# anything from the caller that could send a client elsewhere.
+client_env() {
+    local dir=$1
+    shift
+    env -u PRINTER -u LPDEST -u CUPS_ENCRYPTION \
+        CUPS_SERVER="$dir/cups.sock" CUPS_USER="$(id -un)" "$@"
+}
+
+# PID of our cupsd if it is running, empty otherwise. The command line must
+# name our config, so a recycled PID is never taken for ours.
+running_pid() {
+    local dir=$1 pid
+    [[ -f $dir/cupsd.pid ]] || return 0
+    pid=$(<"$dir/cupsd.pid")
+    [[ $pid =~ ^[0-9]+$ ]] || return 0
+    if [[ -r /proc/$pid/cmdline ]] &&
+        [[ $(tr '\0' ' ' <"/proc/$pid/cmdline") == *"-c $dir/cupsd.conf "* ]]; then
+        echo "$pid"
+    fi
+}
+
+# Output is captured first: grep -q closing a pipe early would trip pipefail.
+scheduler_up() {
+    [[ $(client_env "$1" lpstat -r 2>/dev/null) == "scheduler is running" ]]
+}
+
+log_tail() {
+    local dir=$1
+    {
+        echo "--- tail of $dir/log/error_log ---"
+        tail -n 40 "$dir/log/error_log" 2>/dev/null || true
+        echo "--- tail of $dir/log/cupsd.out ---"
+        tail -n 20 "$dir/log/cupsd.out" 2>/dev/null || true
+    } >&2
+}
+
+write_config() {
+    local dir=$1 group
+    if [[ $(id -u) -eq 0 ]]; then
+        # cupsd will not run filters as root (User root is refused), so they
+        # run as its default user lp; SystemGroup root keeps root an admin.
+        group=root
+    else
+        group=$(id -gn)
+    fi
+
+    cat >"$dir/cups-files.conf" <<EOF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+Printcap $dir/printcap
+SystemGroup $group
+FileDevice Yes
+CreateSelfSignedCerts No
+EOF
+
+    # No TCP, no browsing, no sharing: only local processes reach the
+    # socket, so every request is allowed without authentication.
+    cat >"$dir/cupsd.conf" <<EOF
+LogLevel ${PRIVATE_CUPS_LOGLEVEL:-info}
+MaxLogSize 0
+Listen $dir/cups.sock
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+DefaultAuthType None
+ErrorPolicy abort-job
+PreserveJobHistory Yes
+MaxJobs 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  SubscriptionPrivateAccess all
+  SubscriptionPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+}
+
+cmd_start() {
+    local dir pid i err
+    dir=$(abs_dir "$1")
+    # sun_path holds 108 bytes including the terminating NUL.
+    ((${#dir} + 10 < 108)) || die "path too long for a Unix socket: $dir"
+    command -v cupsd >/dev/null || PATH=$PATH:/usr/sbin:/sbin
+    command -v cupsd >/dev/null || die "cupsd not found (install cups)"
+    command -v lpadmin >/dev/null || die "lpadmin not found (install cups-client)"
+
+    pid=$(running_pid "$dir")
+    [[ -z $pid ]] || die "a cupsd (pid $pid) is already running for $dir"
+
+    mkdir -p "$dir"/{spool/tmp,cache,state,log,out,ppd}
+    # A restart on the same folder begins with no queue, jobs or output.
+    rm -f "$dir/cups.sock" "$dir/cupsd.pid" "$dir/printers.conf" \
+        "$dir/cache/job.cache" "$dir/out/print.ps"
+    find "$dir/spool" -maxdepth 1 -type f -delete
+    if [[ $(id -u) -eq 0 ]]; then
+        # Filters run as lp: they must reach the spool, temp and PPD folders.
+        chmod 755 "$dir"
+        chgrp lp "$dir/spool" "$dir/spool/tmp" 2>/dev/null || true
+        chmod 1770 "$dir/spool/tmp"
+        if command -v setpriv >/dev/null &&
+            ! setpriv --reuid=lp --regid=lp --clear-groups test -x "$dir"; then
+            die "user lp cannot reach $dir: use a folder whose parents are world-searchable (e.g. under /tmp)"
+        fi
+    fi
+    write_config "$dir"
+
+    cupsd -t -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 || {
+        cat "$dir/log/cupsd.out" >&2
+        die "cupsd rejected the configuration"
+    }
+
+    # Foreground mode in the background: the PID is the daemon itself.
+    # Its output goes to a file so that $(... start DIR) returns at once.
+    cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" \
+        </dev/null >>"$dir/log/cupsd.out" 2>&1 &
+    pid=$!
+    echo "$pid" >"$dir/cupsd.pid"
+    # From here on a failure must not leave the daemon behind.
+    trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -f "$dir/cupsd.pid"' EXIT
+    trap 'exit 1' INT TERM HUP
+
+    for ((i = 0; i < START_TIMEOUT * 10; i++)); do
+        kill -0 "$pid" 2>/dev/null || {
+            log_tail "$dir"
+            die "cupsd exited during start-up"
+        }
+        if [[ -S $dir/cups.sock ]] && scheduler_up "$dir"; then
+            break
+        fi
+        sleep 0.1
+    done
+    if ((i >= START_TIMEOUT * 10)); then
+        log_tail "$dir"
+        die "cupsd not ready after ${START_TIMEOUT}s"
+    fi
+
+    # lpadmin warns on every run that PPD drivers are deprecated; only show
+    # what it says when it fails.
+    if ! err=$(client_env "$dir" lpadmin -p "$QUEUE" -E -v "file://$dir/out/print.ps" \
+        -m "$MODEL" -D "Skelmora test printer" -o printer-error-policy=abort-job 2>&1); then
+        echo "$err" >&2
+        log_tail "$dir"
+        die "could not create queue $QUEUE"
+    fi
+    client_env "$dir" cupsenable "$QUEUE"
+    client_env "$dir" cupsaccept "$QUEUE"
+    client_env "$dir" lpadmin -d "$QUEUE"
+    [[ $(client_env "$dir" lpstat -d) == *": $QUEUE" ]] ||
+        { log_tail "$dir"; die "$QUEUE is not the default destination"; }
+
+    trap - EXIT INT TERM HUP
+    echo "CUPS_SERVER=$dir/cups.sock"
+}
+
+cmd_stop() {
+    local dir pid i
+    [[ -d $1 ]] || return 0
+    dir=$(existing_dir "$1")
+    pid=$(running_pid "$dir")
+    if [[ -n $pid ]]; then
+        kill -TERM "$pid" 2>/dev/null || true
+        for ((i = 0; i < 100; i++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -KILL "$pid" 2>/dev/null || true
+            sleep 0.2
+        fi
+    fi
+    rm -f "$dir/cupsd.pid" "$dir/cups.sock"
+}
+
+cmd_status() {
+    local dir
+    [[ -d $1 ]] || return 1
+    dir=$(existing_dir "$1")
+    [[ -n $(running_pid "$dir") ]] && scheduler_up "$dir"
+}
+
+cmd_clear_output() {
+    local dir
+    dir=$(existing_dir "$1")
+    rm -f "$dir/out/print.ps"
+}
+
+cmd_wait_output() {
+    local dir timeout out deadline jobs idle_since=""
+    dir=$(existing_dir "$1")
+    timeout=${2:-60}
+    [[ $timeout =~ ^[0-9]+$ ]] || die "timeout must be a whole number of seconds"
+    out=$dir/out/print.ps
+    [[ -n $(running_pid "$dir") ]] || die "no private cupsd running for $dir"
+    deadline=$((SECONDS + timeout))
+    while ((SECONDS < deadline)); do
+        jobs=$(client_env "$dir" lpstat -l -o "$QUEUE" 2>/dev/null) || jobs=""
+        # A filter failure leaves the job stopped, not aborted, and a held job
+        # never ends: neither will print, so fail now and clear the queue.
+        if grep -qE 'Alerts:.*(job-completed-with-errors|job-hold-until|job-stopped)' <<<"$jobs"; then
+            echo "$jobs" >&2
+            log_tail "$dir"
+            client_env "$dir" cancel -a "$QUEUE" 2>/dev/null || true
+            die "a job failed or is held"
+        fi
+        if [[ -z $jobs ]]; then
+            if [[ -s $out ]]; then
+                grep -c '^%%Page:' "$out" || true
+                return 0
+            fi
+            # Nothing pending and nothing written: the job failed or was never
+            # sent. Allow a moment in case a job is just being queued.
+            idle_since=${idle_since:-$SECONDS}
+            if ((SECONDS - idle_since >= 3)); then
+                log_tail "$dir"
+                die "no job pending and no output in $out"
+            fi
+        else
+            idle_since=""
+        fi
+        sleep 0.2
+    done
+    log_tail "$dir"
+    die "jobs still pending or no output after ${timeout}s"
+}
+
+(($# >= 2)) || usage
+action=$1
+shift
+case $action in
+start) cmd_start "$1" ;;
+stop) cmd_stop "$1" ;;
+status) cmd_status "$1" ;;
+clear-output) cmd_clear_output "$1" ;;
+wait-output) cmd_wait_output "$@" ;;
+*) usage ;;
+esac

@@ -1,0 +1,637 @@
+#include <QAction>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <memory>
+
+#include "core/rune_catalogue.h"
+#include "tests/support/events.h"
+#include "tests/support/fakes.h"
+#include "ui/main/rune_main.h"
+#include "ui/print/print_spread.h"
+#include "ui/print/prn_spread.h"
+#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/picture_box.h"
+
+using namespace skelmora;
+using namespace skelmora::testing;
+using Control = PrnSpread::Control;
+using MainControl = RuneMain::Control;
+using HelpPanel = RuneMain::HelpPanel;
+
+Q_DECLARE_METATYPE(CastSlots)
+Q_DECLARE_METATYPE(TwipRect)
+Q_DECLARE_METATYPE(Rgb)
+
+namespace {
+
+// One page of a PDF file as poppler reads it back.
+struct PdfPage {
+    QSizeF points;
+    QStringList lines;  // the page's text lines, trimmed, empty ones left out
+};
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << "failed:" << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Its pages' sizes come from pdfinfo, their text from pdftotext, which reads only vector text
+// that lies on the page.
+std::vector<PdfPage> readPdf(const QString& path) {
+    std::vector<PdfPage> pages;
+    const QString info =
+        runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                            QStringLiteral("-l"), QStringLiteral("99"), path});
+    static const QRegularExpression size(
+        QStringLiteral("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption);
+    for (auto match = size.globalMatch(info); match.hasNext();) {
+        const QRegularExpressionMatch page = match.next();
+        pages.push_back({{page.captured(1).toDouble(), page.captured(2).toDouble()}, {}});
+    }
+    const QStringList texts =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
+    for (std::size_t i = 0; i < pages.size() && i < static_cast<std::size_t>(texts.size()); ++i) {
+        for (const QString& line : texts.at(static_cast<qsizetype>(i)).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty()) {
+                pages[i].lines << line.trimmed();
+            }
+        }
+    }
+    return pages;
+}
+
+// A word of a PDF page with its box in points from the page's top-left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+std::vector<PdfWord> wordsOf(const QString& path) {
+    std::vector<PdfWord> words;
+    QXmlStreamReader xml(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("word")) {
+            const QXmlStreamAttributes at = xml.attributes();
+            const QPointF topLeft(at.value(QLatin1String("xMin")).toDouble(),
+                                  at.value(QLatin1String("yMin")).toDouble());
+            const QPointF bottomRight(at.value(QLatin1String("xMax")).toDouble(),
+                                      at.value(QLatin1String("yMax")).toDouble());
+            words.push_back({xml.readElementText(), QRectF(topLeft, bottomRight)});
+        }
+    }
+    return words;
+}
+
+const PdfWord* findWord(const std::vector<PdfWord>& words, const QString& text) {
+    for (const PdfWord& word : words) {
+        if (word.text == text) {
+            return &word;
+        }
+    }
+    return nullptr;
+}
+
+// The design's page, 11490 x 7365 twips, is 574.5 x 368.25 points; PDF pages are whole points, so
+// a page holds it and is at most a point larger.
+bool holdsDesignWidth(const PdfPage& page) {
+    return page.points.width() >= 574.5 && page.points.width() < 575.5;
+}
+bool holdsDesignPage(const PdfPage& page) {
+    return holdsDesignWidth(page) && page.points.height() >= 368.25 &&
+           page.points.height() < 369.25;
+}
+
+QString interpretationOf(int rune) {
+    return RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(rune)).simplified();
+}
+
+// What the main window asks of the program's owner, as far as printing goes.
+class PrintingWindows final : public ProgramWindows {
+public:
+    explicit PrintingWindows(const Services& services) : services_(services) {}
+    void viewRunes() override {}
+    void printSpread() override { DoPrintSpread(*main, page, services_); }
+    void showInfo() override {}
+    void showAbout() override {}
+    void exitProgram() override {}
+    void mainWindowClosing() override {}
+
+    RuneMain* main = nullptr;
+    WindowSlot<PrnSpread> page{[] { return new PrnSpread; }};
+
+private:
+    const Services& services_;
+};
+
+enum class Paper { PdfFile, FakePrinter };
+
+struct Fixture {
+    explicit Fixture(Paper paper = Paper::PdfFile)
+        : services{fakes.messages, fakes.files,
+                   paper == Paper::PdfFile ? static_cast<PagePrinter&>(pdf) : fakes.printer,
+                   fakes.random} {
+        windows.main = &main;
+    }
+
+    FakeServices fakes;
+    QTemporaryDir dir;
+    QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
+    PdfFilePrinter pdf{pdfPath};
+    Services services;
+    PrintingWindows windows{services};
+    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(services, windows);
+    RuneMain& main = *window;
+
+    // The caption as the Spread menu or a spread file leaves it.
+    void choose(const QString& caption) {
+        if (caption == main.windowTitle()) {
+            return;
+        }
+        if (const auto spread = SpreadCatalogue::byIdentifier(caption)) {
+            main.ChooseSpread(*spread);
+        } else {
+            main.setWindowTitle(caption);
+        }
+    }
+    // The runes laid out as a cast or a spread file does.
+    void cast(const CastSlots& slots) {
+        main.castSlots() = slots;
+        main.DoCastRunes();
+        main.DoRestoreCol();
+    }
+    void print() { main.menuItem(RuneMain::Menu::mnuPrint)->trigger(); }
+    // What a print must not leave behind: the page window, a help panel, the reading panel.
+    QStringList leftBehind() const {
+        QStringList shown;
+        if (windows.page.isLoaded()) {
+            shown << QStringLiteral("PrnSpread");
+        }
+        for (QWidget* control : main.centralWidget()->findChildren<QWidget*>()) {
+            const QString name = control->objectName();
+            const bool panel =
+                name.startsWith(QLatin1String("txt")) ||
+                QStringList{"imgReadBak", "imgIntrp", "lblRuneName", "lblMeaning", "lblInterp"}
+                    .contains(name);
+            if (panel && !control->isHidden()) {
+                shown << name;
+            }
+        }
+        return shown;
+    }
+};
+
+// The placeholders that must never reach the paper, as whole lines of any page.
+QStringList designCaptionsOn(const std::vector<PdfPage>& pages) {
+    QStringList found;
+    for (const PdfPage& page : pages) {
+        for (const QString caption :
+             {"Title", "Position", "RuneName1", "Meaning 1", "Interpretation 1 Autosize"}) {
+            if (page.lines.contains(caption)) {
+                found << caption;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutions(); }
+    void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void pageWindow();
+    void pageLabels_data();
+    void pageLabels();
+    void nothingCast_data();
+    void nothingCast();
+    void odinsRunePage_data();
+    void odinsRunePage();
+    void pageAtTrueSize();
+    void spreadPages_data();
+    void spreadPages();
+    void longestInterpretationWhole();
+    void pageGrowsWithItsText();
+    void captionNamingNoSpread();
+    void noPrinter_data();
+    void noPrinter();
+    void printerRefusesJob();
+};
+
+void TestPrint::pageWindow() {
+    PrnSpread window;
+    QCOMPARE(window.objectName(), QStringLiteral("PrnSpread"));
+    QCOMPARE(window.size(), QSize(766, 491));  // 11490 x 7365 twips
+    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(window.windowType(), Qt::Tool);  // no taskbar entry
+    QCOMPARE(qobject_cast<PictureBox*>(window.surface())->backgroundColour(), kWhite);
+    const PrintedPage page = window.capture();
+    QCOMPARE(page.widthTwips, 11490);
+    QCOMPARE(page.heightTwips, 7365);
+    QCOMPARE(page.texts.size(), std::size_t{5});
+}
+
+void TestPrint::pageLabels_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TwipRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("wraps");
+
+    QTest::newRow("title") << "lblTitle" << TwipRect{30, 1035, 11400, 570} << "Title" << true
+                           << 24.0 << true << false << false;
+    QTest::newRow("position") << "lblPos" << TwipRect{45, 1950, 11430, 645} << "Position" << true
+                              << 18.0 << true << false << false;
+    QTest::newRow("rune name") << "lblRuneName1" << TwipRect{1440, 2925, 4005, 450} << "RuneName1"
+                               << false << 20.25 << true << true << false;
+    QTest::newRow("meaning") << "lblMean1" << TwipRect{45, 3600, 11400, 450} << "Meaning 1" << true
+                             << 14.25 << true << false << false;
+    QTest::newRow("interpretation")
+        << "lblInt1" << TwipRect{1140, 4335, 9180, 330} << "Interpretation 1 Autosize" << false
+        << 14.25 << true << true << true;
+}
+
+// Each label of the design page as it would reach the paper.
+void TestPrint::pageLabels() {
+    QFETCH(QString, name);
+    QFETCH(TwipRect, place);
+    QFETCH(QString, caption);
+    QFETCH(bool, centred);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, wraps);
+
+    const PrnSpread window;
+    const auto* label = window.surface()->findChild<CaptionLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->growsDownward(), wraps);
+
+    const PrintedPage page = window.capture();
+    const auto found = std::ranges::find(page.texts, caption, &PrintedText::text);
+    QVERIFY(found != page.texts.end());
+    const PrintedText& text = *found;
+    QCOMPARE(text.place, place);
+    QCOMPARE(text.font.family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(text.font.pointSizeF(), points);
+    QCOMPARE(text.font.bold(), bold);
+    QCOMPARE(text.font.italic(), italic);
+    QCOMPARE(text.alignment & Qt::AlignHorizontal_Mask, centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    QCOMPARE(text.wordWrap, wraps);
+    QCOMPARE(text.colour, QColor(Qt::black));
+}
+
+void TestPrint::nothingCast_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<CastSlots>("slots");
+
+    QTest::newRow("start-up") << "Skelmora" << CastSlots{};
+    QTest::newRow("Odins Rune") << "Odins Rune" << CastSlots{};
+    QTest::newRow("Three Rune Spread") << "Three Rune Spread" << CastSlots{};
+    QTest::newRow("Runic Cross") << "Runic Cross" << CastSlots{};
+    QTest::newRow("Three Life Spread") << "Three Life Spread" << CastSlots{};
+    QTest::newRow("caption naming no spread") << "Runic cross" << CastSlots{};
+    // Only the first slot counts, as from a spread file with the others filled.
+    QTest::newRow("first slot empty") << "Runic Cross" << CastSlots{0, 5, 9, 13, 17, 21};
+}
+
+void TestPrint::nothingCast() {
+    QFETCH(QString, caption);
+    QFETCH(CastSlots, slots);
+
+    Fixture f(Paper::FakePrinter);
+    f.choose(caption);
+    f.cast(slots);
+    f.main.ShowHelpPanel(HelpPanel::UsingRunes);
+    f.print();
+
+    QCOMPARE(f.fakes.messages.shown, QStringList{"You have to Cast the Runes First!"});
+    QVERIFY(f.fakes.printer.jobs.empty());
+    QCOMPARE(f.main.castSlots(), slots);
+    QCOMPARE(f.main.windowTitle(), caption);
+    QCOMPARE(f.leftBehind(), QStringList());
+}
+
+void TestPrint::odinsRunePage_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("rune");
+    QTest::addColumn<int>("readBefore");  // a rune whose reading the panel showed before
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<int>("interpretation");
+
+    QTest::newRow("upright") << "Odins Rune" << 1 << 0 << "Uruz"
+                             << "Strength" << 1;
+    QTest::newRow("reversed") << "Odins Rune" << 2 << 0 << "Uruz"
+                              << "Strength (Reversed)" << 2;
+    QTest::newRow("start-up caption") << "Skelmora" << 38 << 0 << "Dagaz"
+                                      << "Breakthrough" << 38;
+    // A slot that names no rune leaves the panel as it was, and the page prints what it shows.
+    QTest::newRow("odd slot") << "Odins Rune" << 99 << 24 << "Wunjo"
+                              << "Joy (Reversed)" << 24;
+}
+
+void TestPrint::odinsRunePage() {
+    QFETCH(QString, caption);
+    QFETCH(int, rune);
+    QFETCH(int, readBefore);
+    QFETCH(QString, name);
+    QFETCH(QString, meaning);
+    QFETCH(int, interpretation);
+
+    Fixture f;
+    f.choose(caption);
+    if (readBefore != 0) {
+        f.cast({static_cast<RuneNumber>(readBefore)});
+        movePointerOver(f.main.positionImage(PositionId::OdinsRune));
+    }
+    f.cast({static_cast<RuneNumber>(rune), 7, 12, 20, 33, 41});
+    f.main.ShowHelpPanel(HelpPanel::OdinsRune);
+
+    // Twice: the second print starts again from the page's design.
+    std::vector<std::vector<PdfPage>> prints;
+    for (int i = 0; i < 2; ++i) {
+        f.print();
+        QCOMPARE(f.leftBehind(), QStringList());
+        prints.push_back(readPdf(f.pdfPath));
+        QVERIFY(QFile::remove(f.pdfPath));
+    }
+    const std::vector<PdfPage>& pages = prints.front();
+    QCOMPARE(pages.size(), std::size_t{1});
+    const QStringList& lines = pages.front().lines;
+    QVERIFY2(lines.size() > 3, qPrintable(lines.join(QLatin1Char('\n'))));
+    // No position line between the title and the rune.
+    QCOMPARE(lines.mid(0, 3), (QStringList{"Odins Rune Spread", name, meaning}));
+    QCOMPARE(lines.mid(3).join(QLatin1Char(' ')).simplified(), interpretationOf(interpretation));
+    QCOMPARE(designCaptionsOn(pages), QStringList());
+    QCOMPARE(prints.back().size(), std::size_t{1});
+    QCOMPARE(prints.back().front().lines, lines);
+    QCOMPARE(prints.back().front().points, pages.front().points);
+
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+    QCOMPARE(f.main.castSlots().r1, rune);
+    QVERIFY(!f.main.positionImage(PositionId::OdinsRune)->isHidden());
+    QCOMPARE(f.main.label(MainControl::lblRuneName)->text(), name);
+}
+
+// The page reaches the paper at its true size: places in twips, fonts in points.
+void TestPrint::pageAtTrueSize() {
+    Fixture f;
+    f.cast({1});
+    f.print();
+    const std::vector<PdfPage> pages = readPdf(f.pdfPath);
+    QCOMPARE(pages.size(), std::size_t{1});
+    const QSizeF points = pages.front().points;
+    QVERIFY2(holdsDesignPage(pages.front()),
+             qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
+
+    const std::vector<PdfWord> words = wordsOf(f.pdfPath);
+    const PdfWord* odins = findWord(words, QStringLiteral("Odins"));
+    const PdfWord* spread = findWord(words, QStringLiteral("Spread"));
+    const PdfWord* uruz = findWord(words, QStringLiteral("Uruz"));
+    const PdfWord* strength = findWord(words, QStringLiteral("Strength"));
+    const PdfWord* ending = findWord(words, QStringLiteral("Ending"));
+    QVERIFY(odins && spread && uruz && strength && ending);
+    // The title is centred across its 11400 twips from 30: about 286.5 points.
+    QVERIFY(qAbs((odins->box.left() + spread->box.right()) / 2 - 286.5) < 1);
+    QVERIFY(qAbs(odins->box.top() - 1035 / 20.0) < 3);
+    // The rune name starts 1440 twips in, the interpretation 1140 twips in at 4335 down.
+    QVERIFY(qAbs(uruz->box.left() - 72) < 1.5);
+    QVERIFY(qAbs(ending->box.left() - 57) < 1.5);
+    QVERIFY(qAbs(ending->box.top() - 4335 / 20.0) < 3);
+    // A line's box is the face's height, a fixed multiple of its size in points.
+    const double perPoint = strength->box.height() / 14.25;
+    QVERIFY2(perPoint > 1 && perPoint < 1.25, qPrintable(QString::number(perPoint)));
+    QVERIFY(qAbs(odins->box.height() / perPoint - 24) < 0.3);
+    QVERIFY(qAbs(uruz->box.height() / perPoint - 20.25) < 0.3);
+}
+
+void TestPrint::spreadPages_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<CastSlots>("slots");
+    // For each page, in order: the position, the rune's name and meaning and its number.
+    QTest::addColumn<QStringList>("positions");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("meanings");
+    QTest::addColumn<QList<int>>("runes");
+    QTest::addColumn<Rgb>("labelColour");  // the spread's base colour
+
+    // Read Overview, Challenge, Action: slots 3, 2, 1.
+    QTest::newRow("Three Rune Spread")
+        << "Three Rune Spread" << CastSlots{1, 6, 12, 20, 30, 40}
+        << QStringList{"Overview", "Challenge", "Action"} << QStringList{"Eihwaz", "Ansuz", "Uruz"}
+        << QStringList{"Defense", "Signals (Reversed)", "Strength"} << QList<int>{12, 6, 1} << kRed;
+    QTest::newRow("Runic Cross") << "Runic Cross" << CastSlots{3, 8, 15, 20, 27, 41}
+                                 << QStringList{"Now",        "Past",      "Future",
+                                                "Foundation", "Challenge", "Outcome"}
+                                 << QStringList{"Othila", "Mannaz", "Nauthiz",
+                                                "Kano",   "Raido",  "Odin"}
+                                 << QStringList{"Separation", "Self",    "Constraint (Reversed)",
+                                                "Opening",    "Journey", "The Unknown"}
+                                 << QList<int>{3, 8, 15, 20, 27, 41} << kGreen;
+    QTest::newRow("Three Life Spread")
+        << "Three Life Spread" << CastSlots{10, 16, 23, 31, 36, 38}
+        << QStringList{"Birth and Childhood", "Present", "Future in This Life", "Past Incarnation",
+                       "Future Incarnation"}
+        << QStringList{"Algiz", "Perth", "Wunjo", "Laguz", "Sowelu"}
+        << QStringList{"Protection", "Initiation", "Joy", "Flow (Reversed)", "Wholeness"}
+        << QList<int>{10, 16, 23, 31, 36} << kBlue;
+}
+
+void TestPrint::spreadPages() {
+    QFETCH(QString, caption);
+    QFETCH(CastSlots, slots);
+    QFETCH(QStringList, positions);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, meanings);
+    QFETCH(QList<int>, runes);
+    QFETCH(Rgb, labelColour);
+
+    Fixture f;
+    f.choose(caption);
+    f.cast(slots);
+    const SpreadKind spread = *f.main.CurrentSpread();
+    // A reading shown and its label highlighted, then a help text over it.
+    movePointerOver(f.main.positionImage(SpreadCatalogue::positions(spread).front().id));
+    f.main.ShowHelpPanel(HelpPanel::History);
+    f.print();
+    QCOMPARE(f.leftBehind(), QStringList());
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+
+    const std::vector<PdfPage> pages = readPdf(f.pdfPath);
+    QCOMPARE(pages.size(), static_cast<std::size_t>(positions.size()));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto at = static_cast<qsizetype>(i);
+        const QStringList& lines = pages[i].lines;
+        QVERIFY2(lines.size() > 4, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.mid(0, 4),
+                 (QStringList{caption, positions.at(at), names.at(at), meanings.at(at)}));
+        QCOMPARE(lines.mid(4).join(QLatin1Char(' ')).simplified(), interpretationOf(runes.at(at)));
+        QVERIFY(holdsDesignWidth(pages[i]));
+    }
+    QCOMPARE(designCaptionsOn(pages), QStringList());
+
+    // The labels are back in their base colour; the board and the slots are as they were.
+    for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+        CaptionLabel* label = f.main.positionLabel(position.id);
+        QCOMPARE(label->textColour(), labelColour);
+        QVERIFY(!label->isHidden());
+        QVERIFY(!f.main.positionImage(position.id)->isHidden());
+    }
+    QCOMPARE(f.main.castSlots(), slots);
+    QCOMPARE(f.main.windowTitle(), caption);
+}
+
+// Odin's 582 characters are the longest interpretation: all of them reach the paper.
+void TestPrint::longestInterpretationWhole() {
+    QCOMPARE(RuneCatalogue::loadInterpretation(41).size(), 582);
+    Fixture f;
+    f.cast({41});
+    f.print();
+    const std::vector<PdfPage> pages = readPdf(f.pdfPath);
+    QCOMPARE(pages.size(), std::size_t{1});
+    QCOMPARE(pages.front().lines.mid(0, 3),
+             (QStringList{"Odins Rune Spread", "Odin", "The Unknown"}));
+    QCOMPARE(pages.front().lines.mid(3).join(QLatin1Char(' ')).simplified(), interpretationOf(41));
+    QVERIFY(holdsDesignWidth(pages.front()));
+    QVERIFY(pages.front().points.height() >= 368.25);
+}
+
+// A text that would pass the page's bottom keeps its width and takes its page down with it; the
+// other pages of the job keep the design's size.
+void TestPrint::pageGrowsWithItsText() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    PrnSpread window;
+    const PrintedPage designPage = window.capture();
+    const QString text = (interpretationOf(41) + QLatin1Char(' ')).repeated(3).trimmed();
+    window.label(Control::lblInt1)->setText(text);
+    const std::array pages{designPage, window.capture(), designPage};
+    QCOMPARE(PdfFilePrinter(path).print(pages).outcome, PrintResult::Outcome::Printed);
+
+    const std::vector<PdfPage> printed = readPdf(path);
+    QCOMPARE(printed.size(), std::size_t{3});
+    QVERIFY(holdsDesignPage(printed[0]));
+    QVERIFY(holdsDesignWidth(printed[1]));
+    QVERIFY(printed[1].points.height() > 368.25 + 100);
+    QVERIFY(holdsDesignPage(printed[2]));
+    const QStringList& lines = printed[1].lines;
+    QVERIFY(lines.size() > 4);
+    QCOMPARE(lines.mid(4).join(QLatin1Char(' ')).simplified(), text);
+    // It wraps inside its 9180 twips: no word passes 1140 + 9180 twips.
+    for (const PdfWord& word : wordsOf(path)) {
+        QVERIFY2(word.box.right() <= (1140 + 9180) / 20.0 + 1, qPrintable(word.text));
+    }
+}
+
+void TestPrint::captionNamingNoSpread() {
+    Fixture f(Paper::FakePrinter);
+    f.choose(QStringLiteral("Runic Cross"));
+    f.cast({3, 8, 15, 20, 27, 41});
+    f.choose(QStringLiteral("Three  Rune Spread"));  // as a spread file may give it
+    f.print();
+    QVERIFY(f.fakes.printer.jobs.empty());
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+    QCOMPARE(f.leftBehind(), QStringList());
+}
+
+void TestPrint::noPrinter_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("fileName");  // what the user names in the Save dialog
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("failureShown");
+
+    QTest::newRow("saved as PDF") << true << "saved.pdf" << true << false;
+    QTest::newRow("declined") << false << "saved.pdf" << false << false;
+    QTest::newRow("dialog cancelled") << true << "" << false << false;
+    QTest::newRow("folder missing") << true << "gone/saved.pdf" << false << true;
+}
+
+void TestPrint::noPrinter() {
+    QFETCH(bool, yes);
+    QFETCH(QString, fileName);
+    QFETCH(bool, saved);
+    QFETCH(bool, failureShown);
+
+    Fixture f(Paper::FakePrinter);
+    f.fakes.printer.result = {PrintResult::Outcome::NoPrinter, {}, {}};
+    f.fakes.messages.answer = yes;
+    const QString path = fileName.isEmpty() ? QString() : f.dir.filePath(fileName);
+    f.fakes.files.nextName = path;
+    f.choose(QStringLiteral("Runic Cross"));
+    f.cast({3, 8, 15, 20, 27, 41});
+    if (failureShown) {
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    }
+    f.print();
+    QCOMPARE(f.leftBehind(), QStringList());
+
+    QCOMPARE(f.fakes.printer.jobs.size(), std::size_t{1});
+    QCOMPARE(f.fakes.printer.jobs.front().size(), std::size_t{6});
+    QCOMPARE(f.fakes.messages.asked.size(), 1);
+    QVERIFY(f.fakes.messages.asked.front().contains(QLatin1String("printer")));
+    QVERIFY(f.fakes.messages.asked.front().contains(QLatin1String("PDF")));
+    QCOMPARE(f.fakes.files.requests.size(), yes ? std::size_t{1} : std::size_t{0});
+    if (yes) {
+        const FileDialogRequest& request = f.fakes.files.requests.front();
+        QVERIFY(f.fakes.files.saves.front());
+        QCOMPARE(request.title, QStringLiteral("Save Report as PDF"));
+        QCOMPARE(request.filter, QStringLiteral("PDF Files|*.pdf"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
+    }
+    QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("saved.pdf"))), saved);
+    if (saved) {
+        const std::vector<PdfPage> pages = readPdf(path);
+        QCOMPARE(pages.size(), std::size_t{6});
+        QCOMPARE(pages.front().lines.mid(0, 3), (QStringList{"Runic Cross", "Now", "Othila"}));
+        QCOMPARE(pages.back().lines.mid(0, 3), (QStringList{"Runic Cross", "Outcome", "Odin"}));
+    }
+    QCOMPARE(f.fakes.messages.shown.size(), failureShown ? 1 : 0);
+    if (failureShown) {
+        QVERIFY2(f.fakes.messages.shown.front().contains(QLatin1String("saved.pdf")),
+                 qPrintable(f.fakes.messages.shown.front()));
+    }
+}
+
+void TestPrint::printerRefusesJob() {
+    Fixture f(Paper::FakePrinter);
+    f.fakes.printer.result = {PrintResult::Outcome::Failed, QStringLiteral("Office Laser"),
+                              QStringLiteral("the printer is out of paper")};
+    f.cast({7});
+    f.print();
+    QCOMPARE(f.leftBehind(), QStringList());
+    QCOMPARE(f.fakes.printer.jobs.size(), std::size_t{1});
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+    const QString& message = f.fakes.messages.shown.front();
+    QVERIFY2(message.contains(QLatin1String("Office Laser")), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("the printer is out of paper")), qPrintable(message));
+    QVERIFY(f.fakes.messages.asked.isEmpty());
+    QVERIFY(f.fakes.files.requests.empty());
+    // The program goes on: the next print works.
+    f.fakes.printer.result = {};
+    f.print();
+    QCOMPARE(f.fakes.printer.jobs.size(), std::size_t{2});
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+}
+
+QTEST_MAIN(TestPrint)
+#include "test_print.moc"
