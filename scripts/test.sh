@@ -7,12 +7,12 @@ scripts/setup.sh
 cmake --preset test
 cmake --build --preset test
 scripts/check-connects.sh build/test
-ctest --preset test
 # The desktop entry, the AppStream metadata and the .deb built from the install.
 packaging/check-package.sh build/package
+# The spread file reader under the fuzzer for a minute; any finding fails.
+scripts/fuzz.sh 60
+ctest --preset test
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
 cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
-# The spread file reader under the fuzzer for a minute; any finding fails.
-scripts/fuzz.sh 60
