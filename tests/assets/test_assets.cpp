@@ -27,6 +27,12 @@ quint16 littleEndian16(const QByteArray& bytes, int at) {
     return static_cast<quint8>(bytes[at]) | static_cast<quint8>(bytes[at + 1]) << 8;
 }
 
+// Where the twice-size picture for screens of twice the density lies: beside the picture, as
+// "name@2x.ext".
+QString twiceSize(const QString& path) {
+    return QString(path).insert(path.lastIndexOf(u'.'), QStringLiteral("@2x"));
+}
+
 bool isAscii(const QByteArray& bytes) {
     return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -53,8 +59,8 @@ Contrast contrastUnder(const QImage& picture, const QRect& rect, QRgb text) {
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
             const double pixel = relativeLuminance(picture.pixel(x, y));
-            const double ratio = (std::max(textLuminance, pixel) + 0.05) /
-                                 (std::min(textLuminance, pixel) + 0.05);
+            const double ratio =
+                (std::max(textLuminance, pixel) + 0.05) / (std::min(textLuminance, pixel) + 0.05);
             contrast.worst = std::min(contrast.worst, ratio);
             contrast.mean += ratio;
         }
@@ -71,7 +77,10 @@ class TestAssets : public QObject {
 private Q_SLOTS:
     void picturesHaveTheirFormatAndSize_data();
     void picturesHaveTheirFormatAndSize();
+    void twiceSizePicturesShowTheSamePicture_data();
+    void twiceSizePicturesShowTheSamePicture();
     void iconIsOne32By32ImageOf256Colours();
+    void reversedPicturesAreTheUprightTurned_data();
     void reversedPicturesAreTheUprightTurned();
     void labelsReadOnTheirBackgrounds();
 
@@ -98,6 +107,29 @@ void TestAssets::picturesHaveTheirFormatAndSize_data() {
     QTest::newRow("about backdrop") << ":/about/backdrop.jpg" << jpeg << QSize(452, 280);
     QTest::newRow("about glider 1") << ":/about/glider1.jpg" << jpeg << QSize(100, 100);
     QTest::newRow("about glider 2") << ":/about/glider2.jpg" << jpeg << QSize(100, 100);
+
+    // The same pictures at twice the size, for screens of twice the density.
+    for (int number = 1; number <= 41; ++number) {
+        QTest::addRow("rune %d at twice size", number)
+            << QStringLiteral(":/runes/rune%1@2x.gif").arg(number, 2, 10, QChar(u'0'))
+            << QByteArray("GIF89a") << QSize(240, 320);
+    }
+    QTest::newRow("starry night at twice size")
+        << ":/backgrounds/starry-night@2x.jpg" << jpeg << QSize(2048, 1536);
+    QTest::newRow("clouds at twice size")
+        << ":/backgrounds/clouds@2x.jpg" << jpeg << QSize(560, 760);
+    QTest::newRow("viewer at twice size")
+        << ":/backgrounds/viewer@2x.bmp" << QByteArray("BM") << QSize(494, 174);
+    QTest::newRow("splash at twice size") << ":/splash/splash@2x.jpg" << jpeg << QSize(900, 720);
+    QTest::newRow("about backdrop at twice size")
+        << ":/about/backdrop@2x.jpg" << jpeg << QSize(904, 560);
+    QTest::newRow("about glider 1 at twice size")
+        << ":/about/glider1@2x.jpg" << jpeg << QSize(200, 200);
+    QTest::newRow("about glider 2 at twice size")
+        << ":/about/glider2@2x.jpg" << jpeg << QSize(200, 200);
+    // Reserved, an icon, one image.
+    QTest::newRow("icon at twice size")
+        << ":/icon/skelmora@2x.ico" << QByteArray("\0\0\1\0\1\0", 6) << QSize(64, 64);
 }
 
 void TestAssets::picturesHaveTheirFormatAndSize() {
@@ -114,6 +146,42 @@ void TestAssets::picturesHaveTheirFormatAndSize() {
     QVERIFY(!reader.read().isNull());
 }
 
+void TestAssets::twiceSizePicturesShowTheSamePicture_data() {
+    QTest::addColumn<QString>("path");
+    for (RuneNumber number = 1; number <= 41; ++number) {
+        QTest::addRow("rune %d", number) << RuneCatalogue::picturePath(number);
+    }
+    for (const char* path :
+         {":/backgrounds/starry-night.jpg", ":/backgrounds/clouds.jpg", ":/backgrounds/viewer.bmp",
+          ":/icon/skelmora.ico", ":/splash/splash.jpg", ":/about/backdrop.jpg",
+          ":/about/glider1.jpg", ":/about/glider2.jpg"}) {
+        QTest::newRow(path) << QString::fromLatin1(path);
+    }
+}
+
+// Halved, the twice-size picture is its design-size picture but for fine grain: another
+// rune, a shifted carving or a stretched sky differs several times as much.
+void TestAssets::twiceSizePicturesShowTheSamePicture() {
+    QFETCH(QString, path);
+    const QImage design = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage halved =
+        QImage(twiceSize(path))
+            .scaled(design.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(halved.size(), design.size());
+    double difference = 0.0;
+    for (int y = 0; y < design.height(); ++y) {
+        for (int x = 0; x < design.width(); ++x) {
+            const QRgb a = design.pixel(x, y);
+            const QRgb b = halved.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    difference /= 3.0 * design.width() * design.height();
+    QVERIFY2(difference < 10.0, qPrintable(QString::number(difference)));
+}
+
 void TestAssets::iconIsOne32By32ImageOf256Colours() {
     const QByteArray icon = readResource(QStringLiteral(":/icon/skelmora.ico"));
     QVERIFY(icon.size() > 22);
@@ -128,15 +196,26 @@ void TestAssets::iconIsOne32By32ImageOf256Colours() {
     QCOMPARE(image.size(), QSize(32, 32));
 }
 
+void TestAssets::reversedPicturesAreTheUprightTurned_data() {
+    QTest::addColumn<bool>("twice");
+    QTest::newRow("design size") << false;
+    QTest::newRow("twice size") << true;
+}
+
 void TestAssets::reversedPicturesAreTheUprightTurned() {
+    QFETCH(bool, twice);
+    const auto pathOf = [twice](RuneNumber number) {
+        const QString path = RuneCatalogue::picturePath(number);
+        return twice ? twiceSize(path) : path;
+    };
     for (const RuneEntry& rune : RuneCatalogue::entries()) {
         if (rune.state != RuneState::Reversed) {
             continue;
         }
-        const QImage upright = QImage(RuneCatalogue::picturePath(rune.number - 1))
-                                   .convertToFormat(QImage::Format_RGB32);
-        const QImage reversed =
-            QImage(RuneCatalogue::picturePath(rune.number)).convertToFormat(QImage::Format_RGB32);
+        const QImage upright =
+            QImage(pathOf(rune.number - 1)).convertToFormat(QImage::Format_RGB32);
+        const QImage reversed = QImage(pathOf(rune.number)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!upright.isNull());
         QVERIFY2(upright.transformed(QTransform().rotate(180)) == reversed,
                  qPrintable(QString::number(rune.number)));
         QVERIFY(upright != reversed);
@@ -240,13 +319,14 @@ void TestAssets::helpTextsHaveTheirShape_data() {
         << QStringList{"Three Life Spread", "Using the Three Life Spread:"};
     QTest::newRow("Using Runes") << "using-runes" << 4737 << 132
                                  << QStringList{"Using Skelmora",  "Using the Spreads",
-                                                     "Positions",       "View the Runes",
-                                                     "Print Spread",    "Save Spread",
-                                                     "Load Spread",     "System Requirements",
-                                                     "Troubleshooting", "Version 4.0"};
+                                                "Positions",       "View the Runes",
+                                                "Print Spread",    "Save Spread",
+                                                "Load Spread",     "System Requirements",
+                                                "Troubleshooting", "Version 4.0"};
     QTest::newRow("History of Runes")
-        << "rune-history" << 4111 << 102 << QStringList{"History of Runes:",  "The Rune Spreads:", "Odins Rune:",
-                            "Three Rune Spread:", "The Runic Cross:",  "Three Life Spread:"};
+        << "rune-history" << 4111 << 102
+        << QStringList{"History of Runes:",  "The Rune Spreads:", "Odins Rune:",
+                       "Three Rune Spread:", "The Runic Cross:",  "Three Life Spread:"};
 }
 
 void TestAssets::helpTextsHaveTheirShape() {

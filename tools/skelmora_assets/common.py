@@ -23,6 +23,20 @@ def out_path(*parts):
     return path
 
 
+def at_scale(filename, zoom):
+    """The file name of a picture drawn zoom times as large: "name@2x.ext", as Qt names them."""
+    if zoom == 1:
+        return filename
+    stem, ext = os.path.splitext(filename)
+    return f"{stem}@{zoom}x{ext}"
+
+
+def design_coord(i, zoom):
+    """Where the centre of output pixel i lies, in the picture's design pixels: exactly i at
+    zoom == 1, so the design-sized picture is drawn as it always was."""
+    return (i + 0.5) / zoom - 0.5
+
+
 def clamp(v, lo=0.0, hi=1.0):
     return lo if v < lo else hi if v > hi else v
 

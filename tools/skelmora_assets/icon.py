@@ -1,16 +1,17 @@
 """Program icon: a small stone with Ansuz, the rune of Odin's word, painted red as
 old runestones were, so it reads at 32 x 32.
 
-The window icon is the 32 x 32 ICO. Desktops also want the icon at larger sizes and
-as SVG; those are drawn at their own size from the same design, scaled from the
-32 px numbers, rather than blown up from the small picture.
+The window icon is the 32 x 32 ICO, with a 64 x 64 one beside it for screens of
+twice the density. Desktops also want the icon at larger sizes and as SVG; those
+are drawn at their own size from the same design, scaled from the 32 px numbers,
+rather than blown up from the small picture.
 """
 
 import struct
 
 from PIL import Image
 
-from .common import clamp, out_path, rng_for
+from .common import at_scale, clamp, out_path, rng_for
 from .glyphs import GLYPHS
 from .stones import StoneStyle, render_stone, stone_palette
 
@@ -21,7 +22,7 @@ PAINT = (168, 28, 18)
 
 
 def icon_bytes(rgb, opaque):
-    """An ICO holding one 32 x 32, 8 bits per pixel image; opaque is an L mask."""
+    """An ICO holding one 8 bits per pixel image at rgb's size; opaque is an L mask."""
     w, h = rgb.size
     pal_img = rgb.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
     palette = pal_img.getpalette()[:768]
@@ -162,6 +163,11 @@ def make_icon():
     with open(out_path("icon", "skelmora.ico"), "wb") as f:
         f.write(icon_bytes(rgb, cov))
     save_png(rgb, cov, out_path("icon", f"skelmora-{DESIGN_SIZE}.png"))
+    # The same 64 px rendering as the desktop's, in the window icon's own format.
+    size = 2 * DESIGN_SIZE
+    rgb, cov = render_icon(size, LARGE_SIZES[size])
+    with open(out_path("icon", at_scale("skelmora.ico", 2)), "wb") as f:
+        f.write(icon_bytes(rgb, cov))
 
 
 def make_desktop_icons():

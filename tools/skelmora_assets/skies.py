@@ -30,20 +30,24 @@ class Canvas:
                 self.g[k] += cg * f
                 self.b[k] += cb * f
 
-    def add_spikes(self, x, y, length, color, amp):
-        # Four thin rays, like a bright star seen through a lens.
+    def add_spikes(self, x, y, length, color, amp, zoom=1):
+        # Four thin rays, like a bright star seen through a lens. x, y and length are in design
+        # pixels of zoom x zoom canvas pixels: a ray is zoom pixels wide, and so is its gap.
         w, h = self.w, self.h
         cr, cg, cb = color
-        for t in range(-length, length + 1):
-            if t == 0:
+        mid = (zoom - 1) / 2.0
+        ci, cj = int(x * zoom - mid), int(y * zoom - mid)
+        for t in range(-length * zoom, length * zoom + zoom):
+            if 0 <= t < zoom:
                 continue
-            f = amp * math.exp(-abs(t) / (length / 3.5))
-            for i, j in ((int(x) + t, int(y)), (int(x), int(y) + t)):
-                if 0 <= i < w and 0 <= j < h:
-                    k = j * w + i
-                    self.r[k] += cr * f
-                    self.g[k] += cg * f
-                    self.b[k] += cb * f
+            f = amp * math.exp(-(abs(t - mid) / zoom) / (length / 3.5))
+            for across in range(zoom):
+                for i, j in ((ci + t, cj + across), (ci + across, cj + t)):
+                    if 0 <= i < w and 0 <= j < h:
+                        n = j * w + i
+                        self.r[n] += cr * f
+                        self.g[n] += cg * f
+                        self.b[n] += cb * f
 
     def image(self):
         data = bytearray(self.w * self.h * 3)
@@ -58,13 +62,15 @@ STAR_COLOURS = [(170, 195, 255), (205, 220, 255), (255, 255, 255), (255, 246, 22
                 (255, 228, 190), (255, 205, 160)]
 
 
-def scatter_stars(canvas, rng, count, density=None, scale=1.0, region=None, dimming=None):
+def scatter_stars(canvas, rng, count, density=None, scale=1.0, region=None, dimming=None, zoom=1):
     """Stars of a plausible spread: many faint ones, few bright ones.
 
     density(x, y) in 0..1 thins them out where the sky should be emptier;
-    dimming(x, y) in 0..1 makes them fainter there.
+    dimming(x, y) in 0..1 makes them fainter there. Places, the region and both
+    functions are in design pixels; the canvas is zoom times as large, and the same
+    random draws give the same stars at every zoom.
     """
-    x0, y0, x1, y1 = region or (0, 0, canvas.w, canvas.h)
+    x0, y0, x1, y1 = region or (0, 0, canvas.w // zoom, canvas.h // zoom)
     placed = 0
     while placed < count:
         x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
@@ -74,13 +80,14 @@ def scatter_stars(canvas, rng, count, density=None, scale=1.0, region=None, dimm
         colour = rng.choice(STAR_COLOURS)
         m = rng.random() ** 3.2  # magnitude: mostly faint
         s = scale * dimming(x, y) if dimming is not None else scale
+        cx, cy = x * zoom, y * zoom
         if m < 0.93:
-            canvas.add_glow(x, y, 0.42 + 0.25 * m, colour, (0.12 + 1.3 * m) * s, 2.5)
+            canvas.add_glow(cx, cy, (0.42 + 0.25 * m) * zoom, colour, (0.12 + 1.3 * m) * s, 2.5)
         else:
-            canvas.add_glow(x, y, 0.62 + 0.4 * m, colour, 1.0 * s, 3.0)
-            canvas.add_glow(x, y, 2.8 + 2.0 * m, colour, 0.07 * s, 3.0)
+            canvas.add_glow(cx, cy, (0.62 + 0.4 * m) * zoom, colour, 1.0 * s, 3.0)
+            canvas.add_glow(cx, cy, (2.8 + 2.0 * m) * zoom, colour, 0.07 * s, 3.0)
             if m > 0.985:
-                canvas.add_spikes(x, y, int(7 + 8 * m), colour, 0.18 * s)
+                canvas.add_spikes(x, y, int(7 + 8 * m), colour, 0.18 * s, zoom)
 
 
 def paint_sky(cv, top, mid, horizon, horizon_y):
@@ -99,9 +106,12 @@ def paint_sky(cv, top, mid, horizon, horizon_y):
             cv.r[row + i], cv.g[row + i], cv.b[row + i] = c
 
 
-def add_moon(cv, rng, x, y, radius, glow_amp=1.0):
-    maria = fractal_noise(rng, 2 * int(radius) + 4, 2 * int(radius) + 4, 3, 5, 0.6)
-    n = 2 * int(radius) + 4
+def add_moon(cv, rng, x, y, radius, glow_amp=1.0, zoom=1):
+    """The full moon at (x, y) in design pixels, on a canvas zoom times as large."""
+    # The maria cover the same part of the disc at every zoom: only their grid is finer.
+    n = (2 * int(radius) + 4) * zoom
+    maria = fractal_noise(rng, n, n, 3, 5, 0.6)
+    x, y, radius = x * zoom, y * zoom, radius * zoom
     cv.add_glow(x, y, radius * 2.2, (120, 130, 170), 0.22 * glow_amp, 3.0)
     cv.add_glow(x, y, radius * 1.1, (200, 200, 210), 0.18 * glow_amp, 3.0)
     for j in range(max(0, int(y - radius) - 2), min(cv.h, int(y + radius) + 3)):
@@ -110,8 +120,8 @@ def add_moon(cv, rng, x, y, radius, glow_amp=1.0):
             a = clamp(radius - d + 0.5)
             if a <= 0.0:
                 continue
-            mi = int(i - x + radius + 2)
-            mj = int(j - y + radius + 2)
+            mi = int(i - x + radius + 2 * zoom)
+            mj = int(j - y + radius + 2 * zoom)
             m = maria[clamp(mj, 0, n - 1) * n + clamp(mi, 0, n - 1)] if 0 <= mi < n else 0.0
             limb = math.sqrt(max(0.0, 1.0 - (d / radius) ** 2))
             v = (0.78 + 0.22 * limb) * (1.0 - 0.2 * smoothstep(0.05, 0.45, m))
@@ -138,21 +148,22 @@ def chaikin(pts, rounds=2):
     return pts
 
 
-def standing_stone(rng, cx, base_y, width, height, lean):
-    """Outline of a rough standing stone: a tapering slab with an uneven, slanted top."""
+def standing_stone(rng, cx, base_y, width, height, lean, foot=3):
+    """Outline of a rough standing stone: a tapering slab with an uneven, slanted top, sunk
+    foot pixels into the ground."""
     taper = rng.uniform(0.65, 0.9)
     top_w = width * taper
     shoulder_l = height * rng.uniform(0.78, 0.95)
     shoulder_r = height * rng.uniform(0.78, 0.95)
     peak_x = rng.uniform(-0.25, 0.25) * top_w
     shift = lean * height
-    pts = [(cx - width / 2.0, base_y + 3),
+    pts = [(cx - width / 2.0, base_y + foot),
            (cx - width / 2.0 * rng.uniform(0.96, 1.04) + shift * 0.4, base_y - height * 0.45),
            (cx - top_w / 2.0 + shift, base_y - shoulder_l),
            (cx + peak_x + shift, base_y - height),
            (cx + top_w / 2.0 + shift, base_y - shoulder_r),
            (cx + width / 2.0 * rng.uniform(0.96, 1.04) + shift * 0.4, base_y - height * 0.5),
-           (cx + width / 2.0, base_y + 3)]
+           (cx + width / 2.0, base_y + foot)]
     rough = []
     for n, (x, y) in enumerate(pts):
         rough.append((x, y))
@@ -163,15 +174,16 @@ def standing_stone(rng, cx, base_y, width, height, lean):
     return chaikin(rough, 1)
 
 
-def shade_stones(img, stones, rng, light_from_right=True):
-    """Fill each stone outline with moonlit rock: a lit rim on the moon's side."""
+def shade_stones(img, stones, rng, light_from_right=True, zoom=1):
+    """Fill each stone outline with moonlit rock: a lit rim on the moon's side. The rim's
+    widths are for a picture drawn zoom times as large."""
     w, h = img.size
     px = img.load()
     for pts, body, rim, glyph in stones:
         mask = Image.new("L", (w, h), 0)
         ImageDraw.Draw(mask).polygon(pts, fill=255)
-        inner = ImageChops.offset(mask, -3 if light_from_right else 3, 2)
-        rim_mask = ImageChops.subtract(mask, inner).filter(ImageFilter.GaussianBlur(1.2))
+        inner = ImageChops.offset(mask, (-3 if light_from_right else 3) * zoom, 2 * zoom)
+        rim_mask = ImageChops.subtract(mask, inner).filter(ImageFilter.GaussianBlur(1.2 * zoom))
         rim_mask = ImageChops.multiply(rim_mask, mask)
         noise = fractal_noise(rng, w // 3, h // 3, 30, 4, 0.7)
         mk, rk = mask.load(), rim_mask.load()

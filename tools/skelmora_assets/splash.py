@@ -4,28 +4,30 @@ import math
 
 from PIL import Image, ImageDraw, ImageFilter
 
-from .common import clamp, composite, fractal_noise, out_path, rng_for, save_jpeg
+from .common import at_scale, clamp, composite, fractal_noise, out_path, rng_for, save_jpeg
 from .glyphs import GLYPHS, lettering_mask, lettering_width
 from .skies import Canvas, add_moon, paint_sky, ridge, scatter_stars, shade_stones, standing_stone
 
 
-def make_splash():
+def make_splash(zoom=1):
     rng = rng_for("splash")
-    w, h = 450, 360
+    w, h = 450 * zoom, 360 * zoom
     cv = Canvas(w, h)
-    paint_sky(cv, (3, 4, 12), (12, 16, 42), (58, 48, 88), 262)
+    paint_sky(cv, (3, 4, 12), (12, 16, 42), (58, 48, 88), 262 * zoom)
     moon_x, moon_y, moon_r = 386.0, 122.0, 19.0
 
     def star_density(x, y):
         near_moon = math.hypot(x - moon_x, y - moon_y) / (moon_r * 4.0)
         return clamp(1.0 - y / 300.0) * clamp(near_moon)
 
-    scatter_stars(cv, rng, 900, density=star_density, scale=0.9, region=(0, 0, w, 270))
-    add_moon(cv, rng, moon_x, moon_y, moon_r)
+    scatter_stars(cv, rng, 900, density=star_density, scale=0.9, region=(0, 0, w // zoom, 270),
+                  zoom=zoom)
+    add_moon(cv, rng, moon_x, moon_y, moon_r, zoom=zoom)
     sky = cv.image()
 
     ss = 2
     W, H = w * ss, h * ss
+    ss *= zoom  # the lengths below are in design pixels
     fg = sky.resize((W, H), Image.BICUBIC)
     # Far ridge, then the near hill the circle stands on.
     far = ridge(rng, W, 246 * ss, 9 * ss, 4)
@@ -66,13 +68,13 @@ def make_splash():
     for depth, sx, sy, scale in ring:
         width = rng.uniform(18, 26) * ss * scale
         height = rng.uniform(48, 70) * ss * scale
-        pts = standing_stone(rng, sx, sy, width, height, rng.uniform(-0.05, 0.05))
+        pts = standing_stone(rng, sx, sy, width, height, rng.uniform(-0.05, 0.05), foot=3 * zoom)
         body = tuple(int(v * (0.75 + 0.35 * depth)) for v in (50, 51, 58))
         stones.append((pts, body, (150, 156, 178), None))
     # The keystone at the centre carries a faintly glowing Ansuz.
     kw, kh = 34 * ss, 92 * ss
     kx, ky = 246.0 * ss, 306.0 * ss
-    kpts = standing_stone(rng, kx, ky, kw, kh, 0.0)
+    kpts = standing_stone(rng, kx, ky, kw, kh, 0.0, foot=3 * zoom)
     glyph_box = (kx - kw * 0.2, ky - kh * 0.82, kw * 0.42, kh * 0.6)
     stones.append((kpts, (60, 61, 68), (170, 176, 196),
                    (GLYPHS["ansuz"], glyph_box, 4.0 * ss, (105, 160, 225))))
@@ -87,21 +89,23 @@ def make_splash():
                    fill=150)
     shadow = shadow.filter(ImageFilter.GaussianBlur(3 * ss))
     fg = composite(fg, (2, 3, 6), shadow)
-    shade_stones(fg, stones, rng)
+    shade_stones(fg, stones, rng, zoom=zoom)
 
     out = fg.resize((w, h), Image.LANCZOS)
-    out = gilded_title(out, "SKELMORA", 26.0, 40.0, 10.0, 5.6)
-    save_jpeg(out, out_path("splash", "splash.jpg"))
+    out = gilded_title(out, "SKELMORA", 26.0, 40.0, 10.0, 5.6, zoom)
+    save_jpeg(out, out_path("splash", at_scale("splash.jpg", zoom)))
 
 
-def gilded_title(img, text, top, height, spacing, stroke):
-    """Centre text in the runic capitals: gold, dark-edged, with a warm glow."""
+def gilded_title(img, text, top, height, spacing, stroke, zoom=1):
+    """Centre text in the runic capitals: gold, dark-edged, with a warm glow. The lengths are
+    in design pixels; img is zoom times the design's size."""
     w, h = img.size
+    top, height, spacing, stroke = (v * zoom for v in (top, height, spacing, stroke))
     tw = lettering_width(text, height, spacing)
     mask = lettering_mask(text, (w, h), (w - tw) / 2.0, top, height, stroke, spacing)
-    glow = mask.filter(ImageFilter.GaussianBlur(7)).point(lambda v: int(min(255, v * 1.1)))
+    glow = mask.filter(ImageFilter.GaussianBlur(7 * zoom)).point(lambda v: int(min(255, v * 1.1)))
     img = Image.composite(Image.new("RGB", (w, h), (140, 80, 24)), img, glow)
-    edge = mask.filter(ImageFilter.MaxFilter(3))
+    edge = mask.filter(ImageFilter.MaxFilter(2 * zoom + 1))
     img = Image.composite(Image.new("RGB", (w, h), (34, 18, 6)), img, edge)
     gold = Image.new("RGB", (w, h))
     rows = []

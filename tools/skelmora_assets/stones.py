@@ -5,7 +5,8 @@ import struct
 
 from PIL import Image
 
-from .common import clamp, fractal_noise, out_path, rng_for, save_gif, smoothstep, value_noise
+from .common import (at_scale, clamp, fractal_noise, out_path, rng_for, save_gif, smoothstep,
+                     value_noise)
 from .glyphs import GLYPHS, RUNES
 
 
@@ -73,11 +74,13 @@ def _segment_distances(segments, style, ss):
     return dist
 
 
-def render_stone(rng, segments, style, ss=3, solid_edge=False):
+def render_stone(rng, segments, style, ss=3, solid_edge=False, zoom=1):
     """Return luminance, coverage and groove L images of a carved stone at style.w x style.h.
 
     With solid_edge the stone is lit right up to its outline and only the coverage
     image holds the antialiasing, for formats whose transparency is all-or-nothing.
+    A style zoom times the design's size (every length in it times zoom) with the same
+    random stream gives the same stone zoom times as sharp.
     """
     w, h = style.w, style.h
     W, H = w * ss, h * ss
@@ -90,7 +93,7 @@ def render_stone(rng, segments, style, ss=3, solid_edge=False):
     mottle = fractal_noise(rng, W, H, 2, 5, 0.6)
     veins = fractal_noise(rng, W, H, 4, 3, 0.5)
     # Crystals: the tails of a fine noise become small dark and light flecks.
-    flecks = list(value_noise(rng, W, H, int(w / 1.6), int(h / 1.6)).getdata())
+    flecks = list(value_noise(rng, W, H, int(w / zoom / 1.6), int(h / zoom / 1.6)).getdata())
     dist = _segment_distances(segments, style, ss)
 
     gh = style.groove_half
@@ -140,7 +143,8 @@ def render_stone(rng, segments, style, ss=3, solid_edge=False):
     cov = [0.0] * (W * H)
     # Shadow rays step towards the light; a groove floor under a higher point is shaded.
     shadow_steps = [(int(round(-s * lx / math.hypot(lx, ly) * ss)),
-                     int(round(-s * ly / math.hypot(lx, ly) * ss)), s) for s in (1, 2, 3, 4, 5)]
+                     int(round(-s * ly / math.hypot(lx, ly) * ss)), s)
+                    for s in (zoom, 2 * zoom, 3 * zoom, 4 * zoom, 5 * zoom)]
     rise = lz / math.hypot(lx, ly)
     for j in range(H):
         row = j * W
@@ -217,17 +221,24 @@ def stone_palette(tint):
     return pal
 
 
-def make_runes():
+def rune_style(rng, zoom):
+    """A rune stone's shape, its 120 x 160 design drawn zoom times as large."""
+    return StoneStyle(rng, 120 * zoom, 160 * zoom, margin=(4.0 * zoom, 4.0 * zoom),
+                      radius=16.0 * zoom, bevel=9.0 * zoom, groove_width=9.0 * zoom,
+                      groove_depth=4.2 * zoom)
+
+
+def make_runes(zoom=1):
     upright = {}
     for number, (name, reverse) in enumerate(RUNES, start=1):
-        path = out_path("runes", f"rune{number:02d}.gif")
+        path = out_path("runes", at_scale(f"rune{number:02d}.gif", zoom))
         if reverse:
             # Pixel for pixel the upright stone turned over, lighting included.
             save_gif(upright[name].transpose(Image.ROTATE_180), path)
             continue
         rng = rng_for(f"rune-{name}")
-        style = StoneStyle(rng, 120, 160)
-        lum, _, _ = render_stone(rng, GLYPHS[name], style)
+        style = rune_style(rng, zoom)
+        lum, _, _ = render_stone(rng, GLYPHS[name], style, zoom=zoom)
         pic = Image.frombytes("P", lum.size, lum.tobytes())
         pic.putpalette(stone_palette(style.tint))
         save_gif(pic, path)

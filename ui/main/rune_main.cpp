@@ -13,6 +13,7 @@
 #include "core/rune_catalogue.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/pictures.h"
 #include "ui/toolkit/text_box.h"
 #include "ui/toolkit/twips.h"
 
@@ -38,7 +39,7 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
     // Every rune picture is in memory from the start, so placing a rune reads no file.
     for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
         runePictures_.at(static_cast<std::size_t>(number - 1)) =
-            QPixmap(RuneCatalogue::picturePath(number));
+            loadPicture(RuneCatalogue::picturePath(number));
     }
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         descriptions_.at(static_cast<std::size_t>(position.id)) =

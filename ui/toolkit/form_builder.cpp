@@ -1,14 +1,13 @@
 #include "ui/toolkit/form_builder.h"
 
-#include <QIcon>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/pictures.h"
 #include "ui/toolkit/push_button.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
@@ -54,7 +53,7 @@ QWidget* createControl(QWidget* surface, const ControlSpec& spec) {
         case ControlKind::Picture: {
             auto* picture = new PictureBox(spec.fit, surface);
             if (!spec.picture.empty()) {
-                picture->setPicture(QPixmap(text(spec.picture)));
+                picture->setPicture(loadPicture(text(spec.picture)));
             }
             return picture;
         }
@@ -100,7 +99,7 @@ PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
     window.setAttribute(Qt::WA_QuitOnClose);
     window.setWindowTitle(text(design.caption));
     if (!design.icon.empty()) {
-        window.setWindowIcon(QIcon(text(design.icon)));
+        window.setWindowIcon(loadIcon(text(design.icon)));
     }
     window.setFont(designFont(design.font));
 
@@ -108,7 +107,7 @@ PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
     surface->setObjectName(window.objectName() + QStringLiteral("Client"));
     surface->setBackgroundColour(design.background);
     if (!design.picture.empty()) {
-        surface->setPicture(QPixmap(text(design.picture)));
+        surface->setPicture(loadPicture(text(design.picture)));
     }
     if (auto* main = qobject_cast<QMainWindow*>(&window)) {
         main->setCentralWidget(surface);

@@ -32,8 +32,10 @@ void PictureBox::setTakesKeyboardFocus(bool takes) {
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!picture_.isNull()) {
+        // A natural-size picture is scaled too where its pixel ratio is not the screen's, as a
+        // twice-size picture on a screen of ratio 1.5 is.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (fit_ == PictureFit::Stretch) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawPixmap(rect(), picture_);
         } else {
             painter.drawPixmap(0, 0, picture_);

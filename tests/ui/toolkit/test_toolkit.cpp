@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "ui/toolkit/form_builder.h"
 #include "ui/toolkit/form_timer.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/pictures.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
 #include "ui/toolkit/twips.h"
@@ -49,10 +51,17 @@ private Q_SLOTS:
     void textBoxShowsLineBreaksAndKeepsItsText();
     void windowSlotLoadsOnUseAndUnloadsOnClose();
     void buildsAWindowFromItsDesign();
+    void densePicturesAreTheTwiceSizeOnes_data();
+    void densePicturesAreTheTwiceSizeOnes();
+    void naturalPictureCoversItsLogicalSize();
+    void builtPicturesFollowTheScreen();
     void growingLabelKeepsItsWidth();
     void sortedComboBoxKeepsItsOrder();
     void timersTickWhileEnabled();
     void fileFilters();
+
+private:
+    QTemporaryDir scratch_;
 };
 
 void TestToolkit::halfTwipMovesAddUpExactly() {
@@ -280,6 +289,97 @@ void TestToolkit::buildsAWindowFromItsDesign() {
     QCOMPARE(main.centralWidget(), client);
     QVERIFY(main.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(main.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+}
+
+void TestToolkit::densePicturesAreTheTwiceSizeOnes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qreal>("pixelRatio");
+    const QString stone = QStringLiteral(":/runes/rune07.gif");
+    const QString stoneTwice = QStringLiteral(":/runes/rune07@2x.gif");
+    QTest::newRow("ratio 1") << stone << 1.0 << stone << 1.0;
+    QTest::newRow("ratio 1.25") << stone << 1.25 << stoneTwice << 2.0;
+    QTest::newRow("ratio 2") << stone << 2.0 << stoneTwice << 2.0;
+    QTest::newRow("ratio 3, only twice size made") << stone << 3.0 << stoneTwice << 2.0;
+    QTest::newRow("backdrop") << ":/backgrounds/starry-night.jpg" << 2.0
+                              << ":/backgrounds/starry-night@2x.jpg" << 2.0;
+    QImage lone(6, 4, QImage::Format_RGB32);
+    lone.fill(Qt::green);
+    const QString lonePath = scratch_.filePath(QStringLiteral("lone.png"));
+    QVERIFY(lone.save(lonePath));
+    QTest::newRow("no twice size beside it") << lonePath << 2.0 << lonePath << 1.0;
+}
+
+void TestToolkit::densePicturesAreTheTwiceSizeOnes() {
+    QFETCH(QString, path);
+    QFETCH(qreal, ratio);
+    QFETCH(QString, shown);
+    QFETCH(qreal, pixelRatio);
+    const QPixmap picture = loadPicture(path, ratio);
+    const QImage expected(shown);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(picture.toImage().convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture.devicePixelRatio(), pixelRatio);
+    // Whichever is loaded, it keeps the design size in logical pixels.
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(QImage(path).size()));
+}
+
+void TestToolkit::naturalPictureCoversItsLogicalSize() {
+    QImage twice(12, 8, QImage::Format_RGB32);
+    twice.fill(Qt::white);
+    QPixmap picture = QPixmap::fromImage(twice);
+    picture.setDevicePixelRatio(2.0);
+    PictureBox box(PictureFit::Natural);
+    box.setBackgroundColour(kBlack);
+    box.resize(20, 20);
+    box.setPicture(picture);
+    const QPixmap grabbed = box.grab();
+    const QImage shown = grabbed.toImage();
+    const qreal scale = grabbed.devicePixelRatio();
+    const auto at = [&](int x, int y) {  // the device pixel at the centre of a logical one
+        return QColor(
+            shown.pixel(static_cast<int>((x + 0.5) * scale), static_cast<int>((y + 0.5) * scale)));
+    };
+    QCOMPARE(at(5, 3), QColor(Qt::white));
+    QCOMPARE(at(7, 3), QColor(Qt::black));
+    QCOMPARE(at(5, 5), QColor(Qt::black));
+}
+
+// Also run on a screen of ratio 2, where every picture and the icon come at twice the size.
+void TestToolkit::builtPicturesFollowTheScreen() {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        QCOMPARE(qGuiApp->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    const qreal pixelRatio = qGuiApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0;
+    enum class Id { imgStone };
+    constexpr std::array<ControlRow<Id>, 1> controls{{{Id::imgStone,
+                                                       {.kind = ControlKind::Picture,
+                                                        .name = "imgStone",
+                                                        .place = {0, 0, 1800, 2400},
+                                                        .fit = PictureFit::Natural,
+                                                        .picture = ":/runes/rune01.gif"}}}};
+    QWidget form;
+    ControlPlacer placer;
+    const auto built = buildForm(form,
+                                 {.caption = "View the Runes",
+                                  .place = {0, 0, 3375, 930},
+                                  .background = kBlack,
+                                  .picture = ":/backgrounds/viewer.bmp",
+                                  .icon = ":/icon/skelmora.ico"},
+                                 controls, placer);
+    const QPixmap& stone = built.get<PictureBox>(Id::imgStone)->picture();
+    QCOMPARE(stone.devicePixelRatio(), pixelRatio);
+    QCOMPARE(stone.size(), QSize(120, 160) * pixelRatio);
+    const QPixmap& backdrop =
+        qobject_cast<PictureBox*>(built.get(Id::imgStone)->parentWidget())->picture();
+    QCOMPARE(backdrop.devicePixelRatio(), pixelRatio);
+    QCOMPARE(backdrop.deviceIndependentSize(), QSizeF(247, 87));
+    // The icon has both sizes on either screen: a window can move to a denser one.
+    const QList<QSize> iconSizes = form.windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(32, 32)));
+    QVERIFY(iconSizes.contains(QSize(64, 64)));
 }
 
 void TestToolkit::growingLabelKeepsItsWidth() {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace skelmora {
+
+// Every picture of the program also comes at twice its design size, as "name@2x.ext" beside
+// "name.ext" (the naming Qt itself looks for), for screens of twice the density.
+QString twiceSizePath(const QString& path);
+
+// The picture at `path`; on a screen of more than one device pixel per logical pixel (`ratio`)
+// its twice-size variant, where there is one, marked as two device pixels a pixel: it keeps the
+// design size in logical pixels and is drawn sharp instead of enlarged.
+QPixmap loadPicture(const QString& path, qreal ratio);
+// At the ratio of the program's densest screen.
+QPixmap loadPicture(const QString& path);
+
+// The icon at `path` together with its twice-size variant, so that title bars and task bars on
+// either kind of screen find a picture of their size.
+QIcon loadIcon(const QString& path);
+
+}  // namespace skelmora
