@@ -11,7 +11,7 @@ packages=(
   # reader, a private CUPS server and PDF tools for printing, a real X display for the windows.
   clazy clang-14 libclang-rt-14-dev
   cups cups-client cups-filters ghostscript poppler-utils
-  xvfb xauth openbox xdotool imagemagick
+  xvfb xauth openbox xdotool imagemagick x11-utils
   # A Wayland compositor for the smoke test there.
   weston qt6-wayland
   # Packaging: the .deb's dependency list and the checks of the desktop entry and its metadata.

@@ -7,6 +7,14 @@
 #include "ui/toolkit/fonts.h"
 
 namespace skelmora {
+namespace {
+
+// Focus that leaves for a menu or another window and comes back with it.
+bool returns(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+}  // namespace
 
 PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(fit) {
     setMouseTracking(true);
@@ -42,7 +50,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
         }
     }
     // A thin dashed frame at the very edge, over the dark ground around a stone.
-    if (hasFocus()) {
+    if (hasFocus() && focusShown_) {
         QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
         painter.setPen(pen);
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
@@ -54,13 +62,22 @@ void PictureBox::paintEvent(QPaintEvent*) {
 void PictureBox::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+    const bool byKeyboard =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    // A menu or another window that took the focus for a while gives it back as it was.
+    if (!returns(event->reason())) {
+        focusShown_ = byKeyboard;
+    }
+    if (byKeyboard) {
         Q_EMIT focused();
     }
 }
 
 void PictureBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    if (!returns(event->reason())) {
+        focusShown_ = false;
+    }
     update();
 }
 

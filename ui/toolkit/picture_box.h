@@ -43,6 +43,8 @@ private:
     PictureFit fit_;
     QPixmap picture_;
     std::optional<Rgb> background_;
+    // The focus mark shows for focus that came by the keyboard only.
+    bool focusShown_ = false;
 };
 
 }  // namespace skelmora

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void stacksControlsFrontToBack();
     void buildsMenusFromTheirDesign();
     void picturesAndLabelsReportPointerMoves();
+    void picturesTakeTheFocusFromTheKeyboardOnly();
     void textBoxShowsLineBreaksAndKeepsItsText();
     void windowSlotLoadsOnUseAndUnloadsOnClose();
     void buildsAWindowFromItsDesign();
@@ -208,6 +209,23 @@ void TestToolkit::picturesAndLabelsReportPointerMoves() {
     picture->setPicture(QPixmap(QStringLiteral(":/runes/rune07.gif")));
     other->copyPictureFrom(*picture);
     QCOMPARE(other->picture().toImage(), picture->picture().toImage());
+}
+
+void TestToolkit::picturesTakeTheFocusFromTheKeyboardOnly() {
+    QWidget window;
+    auto* stone = new PictureBox(PictureFit::Stretch, &window);
+    stone->setTakesKeyboardFocus(true);
+    QCOMPARE(stone->focusPolicy(), Qt::TabFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy focused(stone, &PictureBox::focused);
+    // Focus given back with the window's activation, or by the program, is not the keyboard's.
+    stone->setFocus(Qt::ActiveWindowFocusReason);
+    stone->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(focused.size(), 0);
+    stone->clearFocus();
+    stone->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focused.size(), 1);
 }
 
 void TestToolkit::textBoxShowsLineBreaksAndKeepsItsText() {

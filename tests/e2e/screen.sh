@@ -1,0 +1,262 @@
+# shellcheck shell=bash disable=SC2034
+# Screen helpers for e2e.sh: screenshots, pixel sampling, window look-ups and the main window's
+# layout in screen pixels. Sourced by e2e.sh, which reads the globals set here; needs DISPLAY,
+# OUTDIR and WORK.
+
+# --- steps and failures -------------------------------------------------------------------------
+
+STEP_NO=0
+STEP_NAME="setting up"
+STEP_STARTED=""
+SHOT=""
+SHOT_NO=0
+
+# The time since the last step began, in seconds with a tenth.
+since_step() {
+    local now=${EPOCHREALTIME/./}
+    echo "$(((now - STEP_STARTED) / 1000000)).$((((now - STEP_STARTED) / 100000) % 10))"
+}
+
+step() {
+    [[ -z $STEP_STARTED ]] || echo "e2e:   ($(since_step) s)"
+    STEP_NO=$((STEP_NO + 1))
+    STEP_NAME=$1
+    STEP_STARTED=${EPOCHREALTIME/./}
+    echo "e2e: step $STEP_NO: $STEP_NAME"
+}
+
+# Also from inside $(...): the script itself stops, not only the subshell.
+fail() {
+    echo "e2e: FAILED in step $STEP_NO ($STEP_NAME): $*" >&2
+    if [[ -n $SHOT ]]; then
+        echo "e2e: the screen that showed it: $SHOT" >&2
+    fi
+    if ((BASHPID != $$)); then
+        kill -USR1 $$
+    fi
+    exit 1
+}
+
+note() {
+    [[ -z ${E2E_VERBOSE:-} ]] || echo "e2e:   $*"
+}
+
+# --- screenshots --------------------------------------------------------------------------------
+
+# Each call makes a new file SHOT; a poll passes the same NAME, so only its last screen is kept.
+# The checks read PIXELS, the same screen in ImageMagick's own format, which reads much faster.
+shot() {
+    local name=$1
+    if [[ ${SHOT_NAME:-} != "$name" ]]; then
+        SHOT_NO=$((SHOT_NO + 1))
+        SHOT_NAME=$name
+    fi
+    SHOT=$(printf '%s/%02d-%s.png' "$OUTDIR" "$SHOT_NO" "$name")
+    PIXELS=$WORK/screen.mpc
+    import -window root "$PIXELS" 2>/dev/null || fail "could not take a screenshot"
+    convert "$PIXELS" -define png:compression-level=1 "$SHOT"
+}
+
+# wait_screen NAME SECONDS CHECK [ARGS...]: screenshots every 0.2 s until CHECK passes on that
+# screen (SHOT and PIXELS). CHECK sets WHY when it fails, so a timeout says what was still wrong.
+wait_screen() {
+    local name=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        shot "$name"
+        WHY=""
+        if "$@"; then
+            return 0
+        fi
+        ((SECONDS < deadline)) || fail "${WHY:-$1 did not hold} (waited ${seconds}s)"
+        sleep 0.2
+    done
+}
+
+# --- pixel sampling (all places in screen pixels) -----------------------------------------------
+# Built from ImageMagick's own operators: -fx would take most of the run.
+
+# crop IMG X Y W H: the box, for the commands below.
+crop() {
+    echo "$1[${4}x${5}+${2}+${3}]"
+}
+
+count_white() {
+    local n
+    n=$(convert "$@" -format '%[fx:round(mean*w*h)]' info:) || true
+    [[ $n =~ ^[0-9]+$ ]] || fail "could not sample $1"
+    echo "$n"
+}
+
+percent_of() {
+    echo $(($1 * 100 / ($2 * $3)))
+}
+
+# near IMG X Y W H R G B [TOL]: pixels within TOL (0..255, default 40) of the colour in each channel.
+near() {
+    local tol=${9:-40}
+    count_white "$(crop "$1" "$2" "$3" "$4" "$5")" +repage \
+        \( +clone -fill "rgb($6,$7,$8)" -colorize 100 \) -compose difference -composite \
+        -separate -evaluate-sequence max -threshold "$(awk -v t="$tol" 'BEGIN { print t / 2.55 }')%" \
+        -negate
+}
+
+# Stone grey: an even grey, neither the black sky nor a white star.
+grey_percent() {
+    local n
+    n=$(count_white "$(crop "$1" "$2" "$3" "$4" "$5")" +repage \
+        \( -clone 0 -separate -evaluate-sequence max \) \
+        \( -clone 0 -separate -evaluate-sequence min \) \
+        \( -clone 1,2 -compose difference -composite -threshold 12% -negate \) \
+        \( -clone 0 -grayscale Average -threshold 25% \) \
+        \( -clone 0 -grayscale Average -threshold 85% -negate \) \
+        -delete 0-2 -evaluate-sequence multiply)
+    percent_of "$n" "$4" "$5"
+}
+
+# Light: the clouds behind the reading panel.
+light_percent() {
+    local n
+    n=$(count_white "$(crop "$1" "$2" "$3" "$4" "$5")" +repage -grayscale Average -threshold 60%)
+    percent_of "$n" "$4" "$5"
+}
+
+# Dark: black text on the clouds, or the black of a window.
+dark_count() {
+    count_white "$(crop "$1" "$2" "$3" "$4" "$5")" +repage \
+        -separate -evaluate-sequence max -threshold 25% -negate
+}
+
+# differing IMG_A IMG_B X Y W H [MASK_X MASK_Y MASK_W MASK_H]...: pixels that differ in the box;
+# the masks are blacked out in both first.
+differing() {
+    local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6
+    shift 6
+    local draw=()
+    while (($# >= 4)); do
+        draw+=(-draw "rectangle $1,$2 $(($1 + $3 - 1)),$(($2 + $4 - 1))")
+        shift 4
+    done
+    local tmp_a=$WORK/cmp-a.png tmp_b=$WORK/cmp-b.png
+    convert "$a" -fill black "${draw[@]}" -crop "${w}x${h}+${x}+${y}" +repage "$tmp_a"
+    convert "$b" -fill black "${draw[@]}" -crop "${w}x${h}+${x}+${y}" +repage "$tmp_b"
+    local count
+    # compare exits non-zero when the images differ; only a count that is no number is an error.
+    count=$(compare -metric AE "$tmp_a" "$tmp_b" null: 2>&1) || true
+    [[ $count =~ ^[0-9.e+]+$ ]] || fail "could not compare $a with $b: $count"
+    awk '{ printf "%d\n", $1 }' <<<"$count"
+}
+
+# --- windows ------------------------------------------------------------------------------------
+
+# The first viewable window whose name matches the regex, or nothing.
+window_named() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
+}
+
+# Sets GX GY GW GH to a window's place and size on the screen (its client, without the frame).
+geometry_of() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    GX=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+    GY=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+    GW=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+    GH=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+}
+
+map_state() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Map State/ { print $3 }'
+}
+
+# Gives the keyboard to a window through the window manager, as a click on its title would.
+activate() {
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
+    timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] || fail "window $1 did not take the focus"
+}
+
+# --- the main window's layout -------------------------------------------------------------------
+
+# Design places in twips (left top width height) and how the layout moves each: "both" keeps
+# its offset from the window's centre, "down" only from its vertical centre.
+declare -A DESIGN=(
+    [Command1]="120 5895 1020 360 down"
+    [imgReadBak]="4900 315 4200 5700 both"
+    [imgIntrp]="5025 405 615 855 both"
+    [lblRuneName]="5310 510 3435 495 both"
+    [lblMeaning]="5685 1140 2775 375 both"
+    [lblInterp]="5070 1800 3855 4110 both"
+    [txtHelp]="5025 405 3990 5505 both"
+    [imgRune1]="1560 1680 1800 2400 both"
+    [imgThrRuneAct]="345 2505 900 1200 down"
+    [imgThrRuneChal]="2000 2500 900 1200 down"
+    [imgThrRuneOvr]="3645 2505 900 1200 down"
+    [lblThrRuneAct]="210 3795 1170 405 down"
+    [lblThrRuneChal]="1860 3800 1170 405 down"
+    [lblThrRuneOvr]="3510 3795 1170 405 down"
+    [imgThrLfBirth]="3795 2370 900 1200 down"
+    [imgThrLfPresent]="1995 2370 900 1200 down"
+    [imgThrLfFutLf]="195 2370 900 1200 down"
+    [imgThrLfPastInc]="1995 4470 900 1200 down"
+    [imgThrLfFutInc]="2025 210 900 1200 down"
+    [lblThrLfBirth]="3660 3645 1155 510 down"
+    [lblThrLfPresent]="1935 3645 1020 330 down"
+    [lblThrLfFutLf]="75 3645 1155 510 down"
+    [lblThrLfPastInc]="1770 5715 1365 510 down"
+    [lblThrLfFutInc]="1875 1485 1155 510 down"
+    [imgRcNow]="2040 3240 795 1095 down"
+    [imgRcPast]="3795 2490 795 1095 down"
+    [imgRcFuture]="285 2490 795 1095 down"
+    [imgRcFound]="2040 4845 795 1095 down"
+    [imgRcChal]="2040 1650 795 1095 down"
+    [imgRcOut]="2040 75 795 1095 down"
+    [lblRcNow]="2145 4365 585 270 down"
+    [lblRcPast]="3885 3600 630 270 down"
+    [lblRcFuture]="330 3600 705 270 down"
+    [lblRcFound]="1845 5970 1185 270 down"
+    [lblRcChal]="1905 2715 1065 270 down"
+    [lblRcOut]="1950 1185 945 270 down"
+)
+DESIGN_WIDTH=9300
+DESIGN_HEIGHT=6345
+
+# Nearest whole pixel of N/30 twips, halves away from zero (the program's own rounding).
+half_twips_to_px() {
+    local n=$1
+    if ((n < 0)); then
+        echo $((-((-n + 15) / 30)))
+    else
+        echo $(((n + 15) / 30))
+    fi
+}
+
+# A length in twips as whole pixels, for the windows that never move their controls.
+tw() {
+    half_twips_to_px $((2 * $1))
+}
+
+# Sets PX PY PW PH to a control's place on the screen, from the client area's origin CX CY and
+# the window's size CW CH in pixels (set by main_layout).
+place() {
+    local spec=${DESIGN[$1]:-}
+    [[ -n $spec ]] || fail "no design place for $1"
+    local left top width height moves
+    read -r left top width height moves <<<"$spec"
+    # Twice the shift, so that an odd difference keeps its half twip.
+    local dx2=$((CW * 15 - DESIGN_WIDTH)) dy2=$((CH * 15 - DESIGN_HEIGHT))
+    [[ $moves == both ]] || dx2=0
+    PX=$((CX + $(half_twips_to_px $((2 * left + dx2)))))
+    PY=$((CY + $(half_twips_to_px $((2 * top + dy2)))))
+    PW=$(half_twips_to_px $((2 * width)))
+    PH=$(half_twips_to_px $((2 * height)))
+}
+
+# The same box shrunk by a fifth on each side: a stone's picture has a dark rim.
+inner_place() {
+    place "$1"
+    PX=$((PX + PW / 5))
+    PY=$((PY + PH / 5))
+    PW=$((PW - 2 * (PW / 5)))
+    PH=$((PH - 2 * (PH / 5)))
+}
