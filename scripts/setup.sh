@@ -12,6 +12,8 @@ packages=(
   clazy clang-14 libclang-rt-14-dev
   cups cups-client cups-filters ghostscript poppler-utils
   xvfb xauth openbox xdotool imagemagick x11-utils
+  # A private accessibility bus for the screen-reader test.
+  at-spi2-core libglib2.0-bin dbus
   # A Wayland compositor for the smoke test there.
   weston qt6-wayland
   # Packaging: the .deb's dependency list and the checks of the desktop entry and its metadata.

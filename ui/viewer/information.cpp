@@ -20,6 +20,7 @@ Information::Information(RuneMain& main) : QWidget(&main), main_(main) {
     setObjectName(QStringLiteral("Information"));
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     fillList();
+    label1()->setBuddy(combo1());  // the list's name for a screen reader, which its text is not
     connect(combo1(), &QComboBox::activated, this, &Information::comboClicked);
 
     if (main_.isMaximized()) {

@@ -1,0 +1,536 @@
+#!/usr/bin/env bash
+# Reads the program the way a screen reader does, over AT-SPI: the names and descriptions of the
+# stones of every spread, the reading panel they are read against, a help panel, the viewer's
+# list and the About window's button, and where Tab puts the keyboard focus after "Cast Runes".
+# Runs its own X display, window manager, session bus and accessibility bus, and stops them all
+# on any exit.
+#
+# Usage: atspi.sh PROGRAM TREE_TOOL
+#   PROGRAM    the built skelmora
+#   TREE_TOOL  the built atspi_tree, which prints the program's accessible objects
+set -Eeuo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 PROGRAM TREE_TOOL" >&2
+    exit 2
+fi
+PROGRAM=$(realpath "$1")
+TREE_TOOL=$(realpath "$2")
+APP_NAME=Skelmora
+
+# --- what a screen reader must find, from the design -------------------------------------------
+
+# Each spread: its Spread menu caption, the caption it gives the window, and its positions in
+# the order the spread is read, which is the order Tab visits the stones.
+SPREAD_ITEMS=("Odins Rune" "Three  Rune Spread" "Runic Cross" "Three Life Spread")
+SPREAD_CAPTIONS=("Odins Rune" "Three Rune Spread" "Runic Cross" "Three Life Spread")
+SPREAD_ORDERS=(
+    "Odins Rune"
+    "Overview|Challenge|Action"
+    "Now|Past|Future|Foundation|Challenge|Outcome"
+    "Birth and Childhood|Present|Future in This Life|Past Incarnation|Future Incarnation"
+)
+# A stone of each multi-rune spread that the pointer rests on after Tab has left it.
+SPREAD_HOVERED=("" "Overview" "Future" "Present")
+
+HELP_PANELS=("Odins Rune" "Three Rune Spread" "Runic Cross" "Three Life Spread" "Using Runes"
+    "History of Runes")
+
+# Every rune state's name and meaning caption; a description must name one of these pairs.
+declare -A RUNE_STATES=()
+while IFS='|' read -r name meaning; do
+    RUNE_STATES["$name|$meaning"]=1
+done <<'EOF'
+Uruz|Strength
+Uruz|Strength (Reversed)
+Othila|Separation
+Othila|Separation (Reversed)
+Ansuz|Signals
+Ansuz|Signals (Reversed)
+Gebo|Partnership
+Mannaz|Self
+Mannaz|Self (Reversed)
+Algiz|Protection
+Algiz|Protection (Reversed)
+Eihwaz|Defense
+Inguz|Fertility
+Nauthiz|Constraint
+Nauthiz|Constraint (Reversed)
+Perth|Initiation
+Perth|Initiation (Reversed)
+Teiwaz|Warrior
+Teiwaz|Warrior (Reversed)
+Kano|Opening
+Kano|Opening (Reversed)
+Jera|Harvest
+Wunjo|Joy
+Wunjo|Joy (Reversed)
+Fehu|Possessions
+Fehu|Possessions (Reversed)
+Raido|Journey
+Raido|Journey (Reversed)
+Hagalaz|Disruption
+Laguz|Flow
+Laguz|Flow (Reversed)
+Ehwaz|Movement
+Ehwaz|Movement (Reversed)
+Berkana|Growth
+Berkana|Growth (Reversed)
+Sowelu|Wholeness
+Isa|Standstill
+Dagaz|Breakthrough
+Thurisaz|Gateway
+Thurisaz|Gateway (Reversed)
+Odin|The Unknown
+EOF
+((${#RUNE_STATES[@]} == 41)) || {
+    echo "atspi: the test's own table has ${#RUNE_STATES[@]} rune states, not 41" >&2
+    exit 2
+}
+
+# --- steps, failures and clean-up --------------------------------------------------------------
+
+STEP="setting up"
+CHECKS=0
+WORK=$(mktemp -d /tmp/skelmora-atspi.XXXXXX)
+PIDS=()
+
+step() {
+    STEP=$1
+    echo "atspi: $STEP"
+}
+
+fail() {
+    trap - ERR
+    echo "atspi: FAILED in \"$STEP\": $*" >&2
+    if [[ -s $WORK/tree.tsv ]]; then
+        echo "atspi: what was showing then (depth, role, states, extents, name):" >&2
+        awk -F'\t' '$3 ~ /(^|,)showing(,|$)/ {
+            print "  " $1 " " $2 " [" $3 "] " $4 " \"" $5 "\""
+        }' "$WORK/tree.tsv" >&2
+    fi
+    exit 1
+}
+
+passed() {
+    CHECKS=$((CHECKS + 1))
+}
+
+# Whatever fails without a word of its own still says what it was.
+trap 'fail "unexpected failure of: $BASH_COMMAND"' ERR
+
+# Stops what this script started, the newest first, whatever way it ends.
+clean_up() {
+    local status=$? pid i
+    trap - ERR
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${PIDS[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${PIDS[@]}"; do
+        for _ in {1..50}; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    if ((status == 0)); then
+        rm -rf "$WORK"
+    else
+        echo "atspi: logs kept in $WORK" >&2
+    fi
+    exit "$status"
+}
+trap clean_up EXIT
+trap 'exit 130' INT TERM
+
+# poll SECONDS WHAT CHECK [ARGS...]: takes a fresh look at the program until CHECK passes.
+# CHECK sets WHY when it fails, so that a time-out says what was read instead.
+poll() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        WHY=""
+        if snapshot && "$@"; then
+            passed
+            return 0
+        fi
+        if [[ -n ${PROGRAM_PID:-} ]] && ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            fail "the program has ended; its last output:
+$(tail -n 5 "$WORK/program.log" | sed 's/^/  /')"
+        fi
+        ((SECONDS < deadline)) || fail "$what: ${WHY:-not so} (waited ${seconds}s)"
+        sleep 0.1
+    done
+}
+
+# --- the private desktop -----------------------------------------------------------------------
+
+mkdir -p "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime
+# Nothing of the caller's desktop may leak in: the program has to find our buses only.
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER XAUTHORITY \
+    NO_AT_BRIDGE
+export GSETTINGS_BACKEND=memory
+
+step "starting the X display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+PIDS+=($!)
+for _ in {1..100}; do
+    [[ -s $WORK/display ]] && break
+    sleep 0.05
+done
+[[ -s $WORK/display ]] || fail "Xvfb did not start (see $WORK/xvfb.log)"
+DISPLAY=:$(head -n 1 "$WORK/display")
+export DISPLAY
+
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+PIDS+=($!)
+
+step "starting the session bus and the accessibility bus"
+# A session bus that starts no service on demand, so that each service on it is one of ours.
+cat >"$WORK/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$WORK/session-bus</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$WORK/session.conf" --nofork --print-address=3 \
+    3>"$WORK/session-address" 2>"$WORK/dbus.log" &
+PIDS+=($!)
+for _ in {1..100}; do
+    [[ -s $WORK/session-address ]] && break
+    sleep 0.05
+done
+[[ -s $WORK/session-address ]] || fail "the session bus did not start (see $WORK/dbus.log)"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/session-address")
+export DBUS_SESSION_BUS_ADDRESS
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/launcher.log" 2>&1 &
+LAUNCHER=$!
+PIDS+=("$LAUNCHER")
+A11Y_BUS=""
+for _ in {1..100}; do
+    A11Y_BUS=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress 2>/dev/null | sed -n "s/^('\(.*\)',)$/\1/p") || true
+    [[ -n $A11Y_BUS ]] && break
+    sleep 0.05
+done
+[[ -n $A11Y_BUS ]] || fail "org.a11y.Bus gave no accessibility bus (see $WORK/launcher.log)"
+# The launcher's own bus daemon goes with it, but is stopped by its id in case it does not.
+mapfile -t -O "${#PIDS[@]}" PIDS < <(ps -o pid= --ppid "$LAUNCHER" | tr -d " " || true)
+
+/usr/libexec/at-spi2-registryd >"$WORK/registry.log" 2>&1 &
+PIDS+=($!)
+registry_owned() {
+    [[ $(gdbus call --address "$A11Y_BUS" --dest org.freedesktop.DBus \
+        --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
+        org.a11y.atspi.Registry 2>/dev/null) == "(true,)" ]]
+}
+for _ in {1..100}; do
+    registry_owned && break
+    sleep 0.05
+done
+registry_owned || fail "the AT-SPI registry did not start (see $WORK/registry.log)"
+
+# --- reading the program -----------------------------------------------------------------------
+
+# Rows of $WORK/tree.tsv: depth, role, states, x,y,w,h, name, description, labelled-by.
+snapshot() {
+    local status=0
+    "$TREE_TOOL" "$APP_NAME" >"$WORK/tree.tsv" 2>"$WORK/tree.err" || status=$?
+    if ((status == 2)); then
+        WHY="no application \"$APP_NAME\" on the accessibility bus"
+    elif ((status != 0)); then
+        WHY="atspi_tree failed: $(cat "$WORK/tree.err")"
+    fi
+    return "$status"
+}
+
+# rows ROLE [NAME]: the showing objects of that role (and name).
+rows() {
+    ROLE=$1 NAME=${2-} ANY_NAME=$(($# < 2)) awk -F'\t' '
+        $2 == ENVIRON["ROLE"] && (ENVIRON["ANY_NAME"] == 1 || $5 == ENVIRON["NAME"]) &&
+        $3 ~ /(^|,)showing(,|$)/' "$WORK/tree.tsv"
+}
+
+# The stones on the board: the pictures that take the focus.
+stones() {
+    rows filler | awk -F'\t' '$3 ~ /(^|,)focusable(,|$)/'
+}
+
+field() {
+    cut -f "$1"
+}
+
+# Lines as one, for a message.
+joined() {
+    paste -sd '|' -
+}
+
+line_count() {
+    if [[ -z $1 ]]; then
+        echo 0
+    else
+        grep -c '' <<<"$1"
+    fi
+}
+
+# Sets CX CY to the middle of a row's extents on the screen.
+middle_of() {
+    local x y w h
+    IFS=, read -r x y w h <<<"$(field 4 <<<"$1")"
+    ((w > 0 && h > 0)) || fail "no place on the screen for \"$(field 5 <<<"$1")\": $x,$y,$w,$h"
+    CX=$((x + w / 2))
+    CY=$((y + h / 2))
+}
+
+# click ROLE NAME: a click in the middle of the one showing object of that role and name.
+click() {
+    poll 5 "a $1 \"$2\" to click" one_showing "$1" "$2"
+    middle_of "$(rows "$1" "$2")"
+    xdotool mousemove --sync "$CX" "$CY" click 1
+}
+
+# click_in_window TITLE ROLE NAME: the same, placed from the corner of the window TITLE as X has
+# it. Qt now and then keeps a window without a frame at 0,0 after the window manager has put it
+# elsewhere, and its objects' extents on the screen are then off by as much.
+click_in_window() {
+    poll 5 "a $2 \"$3\" to click" one_showing "$2" "$3"
+    local window x y wx wy
+    window=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1 || true)
+    [[ -n $window ]] || fail "no window \"$1\" on the X display"
+    middle_of "$(rows "$2" "$3")"
+    local frame
+    frame=$(rows filler "$1" | head -n 1)
+    [[ -n $frame ]] || fail "no window \"$1\" over AT-SPI"
+    IFS=, read -r wx wy _ <<<"$(field 4 <<<"$frame")"
+    x=$((CX - wx))
+    y=$((CY - wy))
+    xdotool mousemove --window "$window" --sync "$x" "$y" click 1
+}
+
+one_showing() {
+    local count
+    count=$(rows "$1" "$2" | wc -l)
+    ((count == 1)) || {
+        WHY="expected one showing $1 named \"$2\", found $count"
+        return 1
+    }
+}
+
+# Sets READ_NAME READ_MEANING READ_INTERP to the reading panel's three labels, from the top:
+# the labels that lie on the clouds picture, whose accessible name is "Reading".
+read_panel() {
+    local clouds
+    clouds=$(rows filler Reading)
+    [[ -n $clouds ]] || {
+        WHY="the reading panel (a filler named \"Reading\") is not showing"
+        return 1
+    }
+    local labels
+    labels=$(BOX=$(field 4 <<<"$clouds") awk -F'\t' '
+        BEGIN { split(ENVIRON["BOX"], c, ",") }
+        $2 == "label" && $3 ~ /(^|,)showing(,|$)/ {
+            split($4, b, ",")
+            x = b[1] + b[3] / 2; y = b[2] + b[4] / 2
+            if (x >= c[1] && x < c[1] + c[3] && y >= c[2] && y < c[2] + c[4]) print b[2] "\t" $5
+        }' "$WORK/tree.tsv" | sort -n -k1,1 | cut -f 2-)
+    local count
+    count=$(line_count "$labels")
+    ((count == 3)) || {
+        WHY="expected 3 labels on the reading panel, read $count: $(joined <<<"$labels")"
+        return 1
+    }
+    READ_NAME=$(sed -n 1p <<<"$labels")
+    READ_MEANING=$(sed -n 2p <<<"$labels")
+    READ_INTERP=$(sed -n 3p <<<"$labels")
+}
+
+# stone_reads_as_panel ROW: the stone's description is what the reading panel shows of it.
+stone_reads_as_panel() {
+    local row=$1
+    local name description
+    name=$(field 5 <<<"$row")
+    description=$(field 6 <<<"$row")
+    read_panel || return 1
+    local expected="$READ_NAME, $READ_MEANING. $READ_INTERP"
+    [[ $description == "$expected" ]] || {
+        WHY="stone \"$name\" has the description \"$description\", but the reading panel reads
+  \"$expected\""
+        return 1
+    }
+    [[ -n ${RUNE_STATES["$READ_NAME|$READ_MEANING"]:-} ]] || {
+        WHY="stone \"$name\" reads rune \"$READ_NAME\" with meaning \"$READ_MEANING\", which is no
+  rune state"
+        return 1
+    }
+    [[ -n $READ_INTERP ]] || {
+        WHY="stone \"$name\" reads an empty interpretation"
+        return 1
+    }
+}
+
+# focus_on NAME: the one focused object is the stone NAME, and it reads as the panel does.
+focus_on() {
+    local focused count
+    focused=$(awk -F'\t' '$3 ~ /(^|,)focused(,|$)/' "$WORK/tree.tsv")
+    count=$(line_count "$focused")
+    ((count == 1)) || {
+        WHY="expected the focus on the stone \"$1\", but $count objects are focused:
+  $(field 2,5 <<<"$focused" | tr '\t' ' ' | joined)"
+        return 1
+    }
+    local role name
+    role=$(field 2 <<<"$focused")
+    name=$(field 5 <<<"$focused")
+    [[ $role == filler && $name == "$1" ]] || {
+        WHY="expected the focus on the stone \"$1\", but it is on the $role \"$name\""
+        return 1
+    }
+    stone_reads_as_panel "$focused"
+}
+
+focus_on_button() {
+    local focused
+    focused=$(awk -F'\t' '$3 ~ /(^|,)focused(,|$)/ { print $2 " \"" $5 "\"" }' "$WORK/tree.tsv")
+    [[ $focused == 'push button "Cast Runes"' ]] || {
+        WHY="expected the focus on the push button \"Cast Runes\", read: $(joined <<<"$focused")"
+        return 1
+    }
+}
+
+# stones_are NAME...: the stones on the board are exactly these, each with a description.
+stones_are() {
+    local expected actual
+    expected=$(printf '%s\n' "$@" | sort)
+    actual=$(stones | field 5 | sort)
+    [[ $actual == "$expected" ]] || {
+        WHY="expected the stones $(joined <<<"$expected"), read $(joined <<<"$actual")"
+        return 1
+    }
+    local bare
+    bare=$(stones | awk -F'\t' '$6 == "" { print $5 }')
+    [[ -z $bare ]] || {
+        WHY="stones without a description: $(joined <<<"$bare")"
+        return 1
+    }
+}
+
+window_caption_is() {
+    [[ -n $(rows frame "$1") ]] || {
+        WHY="expected a frame named \"$1\", read frames: $(rows frame | field 5 | joined)"
+        return 1
+    }
+}
+
+hovered_reads_as_panel() {
+    stone_reads_as_panel "$(stones | NAME=$1 awk -F'\t' '$5 == ENVIRON["NAME"]')"
+}
+
+# help_panels_showing NAME: of the six help panels, only NAME shows, and all six are named.
+help_panels_showing() {
+    local all shown
+    all=$(awk -F'\t' '$2 == "text" && $5 != "" { print $5 }' "$WORK/tree.tsv" | sort)
+    [[ $all == "$(printf '%s\n' "${HELP_PANELS[@]}" | sort)" ]] || {
+        WHY="expected the help panels $(printf '%s\n' "${HELP_PANELS[@]}" | joined),
+  read the text boxes $(joined <<<"$all")"
+        return 1
+    }
+    shown=$(rows text | awk -F'\t' '$5 != "" { print $5 }')
+    [[ $shown == "$1" ]] || {
+        WHY="expected only the text box \"$1\" to show, read $(joined <<<"$shown")"
+        return 1
+    }
+}
+
+combo_labelled() {
+    local combo
+    combo=$(rows "combo box")
+    [[ -n $combo ]] || {
+        WHY="no combo box is showing"
+        return 1
+    }
+    [[ $(field 7 <<<"$combo") == "$1" ]] || {
+        WHY="expected the combo box to be labelled \"$1\", read the label \"$(field 7 <<<"$combo")\"
+  and the name \"$(field 5 <<<"$combo")\""
+        return 1
+    }
+}
+
+gone() {
+    [[ -z $(rows "$@") ]] || {
+        WHY="the $1 \"${2-}\" still shows"
+        return 1
+    }
+}
+
+# --- the checks --------------------------------------------------------------------------------
+
+step "starting the program behind its splash"
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
+    "$PROGRAM" >"$WORK/program.log" 2>&1 &
+PROGRAM_PID=$!
+PIDS+=("$PROGRAM_PID")
+poll 30 "the main window with its \"Cast Runes\" button" one_showing "push button" "Cast Runes"
+
+for i in "${!SPREAD_ITEMS[@]}"; do
+    caption=${SPREAD_CAPTIONS[i]}
+    IFS='|' read -r -a order <<<"${SPREAD_ORDERS[i]}"
+
+    step "$caption: Spread > ${SPREAD_ITEMS[i]}, then Cast Runes"
+    click "menu item" Spread
+    click "menu item" "${SPREAD_ITEMS[i]}"
+    poll 5 "the window's caption after choosing the spread" window_caption_is "$caption"
+    click "push button" "Cast Runes"
+    poll 5 "the spread's stones after the cast" stones_are "${order[@]}"
+    poll 5 "the focus after clicking \"Cast Runes\"" focus_on_button
+
+    step "$caption: Tab through the stones in reading order"
+    for position in "${order[@]}"; do
+        xdotool key Tab
+        poll 5 "the focus after Tab" focus_on "$position"
+    done
+
+    if [[ -n ${SPREAD_HOVERED[i]} ]]; then
+        step "$caption: the pointer on the stone \"${SPREAD_HOVERED[i]}\""
+        snapshot || fail "$WHY"
+        middle_of "$(stones | NAME=${SPREAD_HOVERED[i]} awk -F'\t' '$5 == ENVIRON["NAME"]')"
+        xdotool mousemove --sync "$CX" "$CY"
+        poll 5 "the reading of the stone under the pointer" hovered_reads_as_panel \
+            "${SPREAD_HOVERED[i]}"
+    fi
+done
+
+step "Help > Instructions > History of Runes"
+click "menu item" Help
+click "menu item" Instructions
+click "menu item" "History of Runes"
+poll 5 "the help panel" help_panels_showing "History of Runes"
+
+step "File > View the Runes"
+click "menu item" File
+click "menu item" "View the Runes"
+poll 5 "the viewer's list" combo_labelled "Rune Name"
+# The window manager's close, as the close box would.
+xdotool key alt+F4
+poll 5 "the viewer closing" gone "combo box"
+
+step "Help > About"
+click "menu item" Help
+click "menu item" About
+poll 5 "the About window's button" one_showing "push button" OK
+click_in_window "HelpInfo Form" "push button" OK
+poll 5 "the About window closing" gone "push button" OK
+
+echo "atspi: $CHECKS passed, 0 failed"
