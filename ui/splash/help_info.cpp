@@ -13,6 +13,8 @@ namespace design = help_info_design;
 
 HelpInfo::HelpInfo(WindowSlot<RuneMain>& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("HelpInfo"));
+    // Its design caption is never shown; a screen reader says this instead.
+    setAccessibleName(QStringLiteral("About Skelmora"));
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     timers_ = buildTimers(this, design::kTimers);
     connect(okButton(), &QPushButton::clicked, this, &HelpInfo::close);

@@ -13,6 +13,8 @@ namespace design = timer_form_design;
 
 TimerForm::TimerForm(WindowSlot<RuneMain>& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("TimerForm"));
+    // Its design caption is never shown; a screen reader says this instead.
+    setAccessibleName(QStringLiteral("Skelmora"));
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     timers_ = buildTimers(this, design::kTimers);
     connect(timer(Timer::Timer2), &FormTimer::ticked, this, &TimerForm::blinkNotice);
