@@ -302,7 +302,7 @@ click() {
     xdotool mousemove --sync "$CX" "$CY" click 1
 }
 
-# click_in_window TITLE ROLE NAME: the same, placed from the corner of the window TITLE as X has
+# click_in_window TITLE ROLE NAME [A11Y_NAME]: the same, placed from the corner of the window TITLE as X has
 # it. Qt now and then keeps a window without a frame at 0,0 after the window manager has put it
 # elsewhere, and its objects' extents on the screen are then off by as much.
 click_in_window() {
@@ -312,8 +312,9 @@ click_in_window() {
     [[ -n $window ]] || fail "no window \"$1\" on the X display"
     middle_of "$(rows "$2" "$3")"
     local frame
-    frame=$(rows filler "$1" | head -n 1)
-    [[ -n $frame ]] || fail "no window \"$1\" over AT-SPI"
+    # A window's accessible name may differ from its X title ($4).
+    frame=$(rows filler "${4:-$1}" | head -n 1)
+    [[ -n $frame ]] || fail "no window \"${4:-$1}\" over AT-SPI"
     IFS=, read -r wx wy _ <<<"$(field 4 <<<"$frame")"
     x=$((CX - wx))
     y=$((CY - wy))
@@ -530,7 +531,7 @@ step "Help > About"
 click "menu item" Help
 click "menu item" About
 poll 5 "the About window's button" one_showing "push button" OK
-click_in_window "HelpInfo Form" "push button" OK
+click_in_window "HelpInfo Form" "push button" OK "About Skelmora"
 poll 5 "the About window closing" gone "push button" OK
 
 echo "atspi: $CHECKS passed, 0 failed"
