@@ -9,7 +9,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   # The checks in the test command: clazy over the sources, clang's fuzzer for the spread file
   # reader, a private CUPS server and PDF tools for printing, a real X display for the windows.
-  clazy clang-14 libclang-rt-14-dev
+  clazy clang-14 libclang-rt-14-dev libbenchmark-dev
   cups cups-client cups-filters ghostscript poppler-utils
   xvfb xauth openbox xdotool imagemagick x11-utils
   # A private accessibility bus for the screen-reader test.

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "core/built_in_text.h"
@@ -36,17 +37,20 @@ const design::HelpPanelDesign& designOf(RuneMain::HelpPanel panel) {
 RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
     : QMainWindow(parent), services_(services), windows_(windows) {
     setObjectName(QStringLiteral("RuneMain"));
-    // Every rune picture is in memory from the start, so placing a rune reads no file.
+    // Every rune picture is in memory from the start, so placing a rune reads no file. They
+    // decode while the form is built.
+    std::vector<QString> paths;
     for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
-        runePictures_.at(static_cast<std::size_t>(number - 1)) =
-            loadPicture(RuneCatalogue::picturePath(number));
+        paths.push_back(RuneCatalogue::picturePath(number));
     }
+    PictureLoad pictures(std::move(paths));
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         descriptions_.at(static_cast<std::size_t>(position.id)) =
             SpreadCatalogue::loadDescription(position.id);
     }
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     menus_ = buildMenus(menuBar(), design::kMenus);
+    std::ranges::move(pictures.take(), runePictures_.begin());
     for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
         helpBox(panel.id)->setText(
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));

@@ -1,6 +1,8 @@
 #include "ui/toolkit/pictures.h"
 
 #include <QGuiApplication>
+#include <QThread>
+#include <algorithm>
 
 namespace skelmora {
 
@@ -12,21 +14,59 @@ QString twiceSizePath(const QString& path) {
     return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
 }
 
-QPixmap loadPicture(const QString& path, qreal ratio) {
+namespace {
+
+// Past four the load gets no faster on a busy machine, and every thread keeps its stack and its
+// allocation arena in memory.
+constexpr int kMostDecodingThreads = 4;
+
+QImage loadImage(const QString& path, qreal ratio) {
     if (ratio > 1.0) {
-        QPixmap sharp(twiceSizePath(path));
+        QImage sharp(twiceSizePath(path));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return QPixmap(path);
+    return QImage(path);
+}
+
+}  // namespace
+
+// Through a QImage, since a QPixmap read from a file stays in Qt's pixmap cache: a closed window's
+// pictures, the splash's among them, would stay in memory for nothing.
+QPixmap loadPicture(const QString& path, qreal ratio) {
+    return QPixmap::fromImage(loadImage(path, ratio));
 }
 
 // The densest screen rather than the primary one: a window moved there stays sharp, and on a
 // less dense screen the picture is only scaled down, which loses nothing.
 QPixmap loadPicture(const QString& path) {
     return loadPicture(path, qGuiApp->devicePixelRatio());
+}
+
+PictureLoad::PictureLoad(std::vector<QString> paths)
+    : paths_(std::move(paths)), images_(paths_.size()) {
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    const std::size_t threads =
+        static_cast<std::size_t>(std::clamp(QThread::idealThreadCount(), 1, kMostDecodingThreads));
+    for (std::size_t first = 0; first < std::min(threads, paths_.size()); ++first) {
+        workers_.emplace_back([this, first, threads, ratio] {
+            for (std::size_t i = first; i < paths_.size(); i += threads) {
+                images_[i] = loadImage(paths_[i], ratio);
+            }
+        });
+    }
+}
+
+std::vector<QPixmap> PictureLoad::take() {
+    workers_.clear();
+    std::vector<QPixmap> pictures;
+    pictures.reserve(images_.size());
+    for (QImage& image : images_) {
+        pictures.push_back(QPixmap::fromImage(std::move(image)));
+    }
+    return pictures;
 }
 
 QIcon loadIcon(const QString& path) {

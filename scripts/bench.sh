@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# Measures Skelmora against a bare Qt window built with the same settings: the time from the
+# process's start to its first window on screen (Skelmora's splash), and the peak memory once the
+# main window shows. Both run in turn, RUNS times each (15 unless set), on a private Xvfb display
+# with openbox. Then runs the benchmarks of the main window's load and its interactions.
+#
+#   scripts/bench.sh                   everything, in build/bench
+#   RUNS=5 scripts/bench.sh            fewer start-ups (RUNS=0: none)
+#   BENCH_FILTER=Hover scripts/bench.sh only the benchmarks whose names match
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# $EPOCHREALTIME is written with the locale's decimal point.
+export LC_NUMERIC=C
+
+runs=${RUNS:-15}
+build=${BENCH_BUILD_DIR:-build/bench}
+repetitions=${BENCH_REPETITIONS:-5}
+# The main window shows six seconds after the splash; this leaves room for a slow machine.
+main_window_wait=20
+# Both programs get the same time to paint before their memory is read.
+settle=1
+
+scripts/setup.sh
+# The benchmark library and xev, which the start-ups are watched with.
+bench_packages=(libbenchmark-dev x11-utils)
+for package in "${bench_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    as_root=()
+    [[ $(id -u) -ne 0 ]] && as_root=(sudo)
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -qq --no-install-recommends "${bench_packages[@]}"
+    break
+  fi
+done
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKELMORA_TESTS=OFF \
+  -DSKELMORA_BENCH=ON >/dev/null
+cmake --build "$build" --target skelmora skelmora_bare_window skelmora_bench
+
+work=$(mktemp -d)
+xvfb_pid=
+openbox_pid=
+xev_pid=
+program_pid=
+cleanup() {
+  for pid in "$program_pid" "$xev_pid" "$openbox_pid" "$xvfb_pid"; do
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# RUNS=0 leaves the start-ups out.
+if ((runs > 0)); then
+  # Xvfb picks a free display itself and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "bench: Xvfb did not start" >&2; exit 1; }
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+
+  # The window manager maps a frame, a child of the root window, for every window it shows: its
+  # MapNotify is the moment the window is on screen, and both programs are watched the same way.
+  mkfifo "$work/events"
+  stdbuf -oL xev -root -event substructure -event property >"$work/events" 2>/dev/null &
+  xev_pid=$!
+  exec {events}<"$work/events"
+  # A property of our own on the root window comes back once xev is listening.
+  ready=
+  for _ in $(seq 50); do
+    xprop -root -f _SKELMORA_BENCH 8s -set _SKELMORA_BENCH ready
+    if IFS= read -r -t 0.2 -u "$events" line && [[ $line == PropertyNotify* ]]; then
+      ready=yes
+      break
+    fi
+  done
+  [[ -n $ready ]] || { echo "bench: xev did not start" >&2; exit 1; }
+
+  # Reads events until the next MapNotify, or fails after $1 seconds.
+  next_map() {
+    local deadline=$((SECONDS + $1)) line
+    while ((SECONDS < deadline)); do
+      if IFS= read -r -t 1 -u "$events" line && [[ $line == MapNotify* ]]; then
+        return 0
+      fi
+    done
+    return 1
+  }
+
+  drain_events() {
+    local line
+    while IFS= read -r -t 0.2 -u "$events" line; do :; done
+  }
+
+  # The processor time of all of a process's threads so far, in nanoseconds: it depends less than
+  # the wall-clock time on what else the machine is doing.
+  cpu_time() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'
+  }
+
+  # One start of a program: prints the milliseconds to its first window, the processor time it took
+  # until then in milliseconds, and its peak resident memory in kB once its main window shows. $1 is
+  # the number of windows that show until then.
+  measure() {
+    local windows=$1
+    shift
+    drain_events
+    local start=$EPOCHREALTIME
+    "$@" >>"$work/programs.log" 2>&1 &
+    program_pid=$!
+    if ! next_map 10; then
+      echo "bench: $1 showed no window" >&2
+      return 1
+    fi
+    local shown=$EPOCHREALTIME
+    local cpu
+    cpu=$(cpu_time "$program_pid")
+    local window
+    for ((window = 2; window <= windows; window++)); do
+      if ! next_map "$main_window_wait"; then
+        echo "bench: $1 did not show its main window" >&2
+        return 1
+      fi
+    done
+    sleep "$settle"
+    local peak
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+    awk -v start="$start" -v shown="$shown" -v cpu="$cpu" -v peak="$peak" \
+      'BEGIN { printf "%.2f %.2f %d\n", (shown - start) * 1000, cpu / 1e6, peak }'
+  }
+
+  median() {
+    sort -n | awk '{ value[NR] = $1 } END {
+      if (NR % 2) { print value[(NR + 1) / 2] } else { print (value[NR / 2] + value[NR / 2 + 1]) / 2 }
+    }'
+  }
+
+  skelmora=("$build/skelmora")
+  bare=("$build/skelmora_bare_window")
+  echo "Start-up and memory: $runs runs of each, in turn, on display $DISPLAY (1920 x 1080)"
+  # One unmeasured start of each first, so that both find the files they read in the page cache.
+  measure 2 "${skelmora[@]}" >/dev/null
+  measure 1 "${bare[@]}" >/dev/null
+  : >"$work/skelmora.txt"
+  : >"$work/bare.txt"
+  for ((run = 1; run <= runs; run++)); do
+    measure 2 "${skelmora[@]}" >>"$work/skelmora.txt"
+    measure 1 "${bare[@]}" >>"$work/bare.txt"
+    read -r skelmora_ms skelmora_cpu skelmora_kb <<<"$(tail -n 1 "$work/skelmora.txt")"
+    read -r bare_ms bare_cpu bare_kb <<<"$(tail -n 1 "$work/bare.txt")"
+    printf '  run %2d: Skelmora %7s ms (processor %6s ms) %6s kB   bare %7s ms (%6s ms) %6s kB\n' \
+      "$run" "$skelmora_ms" "$skelmora_cpu" "$skelmora_kb" "$bare_ms" "$bare_cpu" "$bare_kb"
+  done
+
+  skelmora_start=$(cut -d' ' -f1 "$work/skelmora.txt" | median)
+  bare_start=$(cut -d' ' -f1 "$work/bare.txt" | median)
+  skelmora_cpu=$(cut -d' ' -f2 "$work/skelmora.txt" | median)
+  bare_cpu=$(cut -d' ' -f2 "$work/bare.txt" | median)
+  skelmora_peak=$(cut -d' ' -f3 "$work/skelmora.txt" | median)
+  bare_peak=$(cut -d' ' -f3 "$work/bare.txt" | median)
+  awk -v ss="$skelmora_start" -v bs="$bare_start" -v sc="$skelmora_cpu" -v bc="$bare_cpu" \
+    -v sp="$skelmora_peak" -v bp="$bare_peak" 'BEGIN {
+    ratio = ss / bs
+    extra = (sp - bp) / 1024
+    printf "\nMedians of %d runs          Skelmora   bare window   Skelmora / bare\n", '"$runs"'
+    printf "  first window on screen  %7.1f ms  %9.1f ms   %.3f (target 1.15: %s)\n",
+      ss, bs, ratio, ratio <= 1.15 ? "met" : "missed"
+    printf "  processor time until it %7.1f ms  %9.1f ms   %.3f\n", sc, bc, sc / bc
+    printf "  peak memory (VmHWM)     %7.1f MB  %9.1f MB   +%.1f MB (target +15 MB: %s)\n",
+      sp / 1024, bp / 1024, extra, extra <= 15 ? "met" : "missed"
+  }'
+fi
+
+echo
+echo "Benchmarks (offscreen, medians of $repetitions repetitions)"
+"$build/skelmora_bench" --benchmark_filter="${BENCH_FILTER:-.}" \
+  --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/bench.csv" --benchmark_out_format=csv | grep -v '_mean\|_stddev\|_cv'
+echo
+echo "Targets (wall-clock medians)"
+# The load must be under 15 ms and every interaction under 0.5 ms, in wall-clock time, each with
+# the repaint Qt does of what changed. The whole-window repaints, the handlers alone, the load with
+# the first show and the bare window are there to show where the time goes.
+awk -F, -v aggregated=$((repetitions > 1)) 'NR > 1 && (!aggregated || $1 ~ /_median"?$/) {
+  name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+  if (name ~ /\/(full|handler)$/ || name ~ /^BM_(MainWindowLoadAndShow|BareWindow)/) {
+    next
+  }
+  unit = $5; gsub(/"/, "", unit)
+  ms = $3 / (unit == "ns" ? 1e6 : unit == "us" ? 1e3 : unit == "s" ? 1e-3 : 1)
+  target = name == "BM_MainWindowLoad" ? 15 : 0.5
+  printf "  %-34s %9.3f ms  target %4.1f ms: %s\n", name, ms, target, ms <= target ? "met" : "missed"
+}' "$work/bench.csv"
