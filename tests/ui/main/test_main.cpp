@@ -150,6 +150,7 @@ private Q_SLOTS:
     void readingShowsTheRuneNowInTheSlot();
     void keyboardReadsTheBoard();
     void screenReadersHearTheReading();
+    void everyMenuIsReachedFromTheKeyboard();
     void pointingAtTheTextHidesTheReading();
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
@@ -708,6 +709,32 @@ void TestMain::screenReadersHearTheReading() {
     QCOMPARE(said(f.main.label(Control::lblMeaning), QAccessible::Name), "Strength (Reversed)");
     QCOMPARE(said(f.main.helpBox(HelpPanel::History), QAccessible::Name), "History of Runes");
     QCOMPARE(said(f.main.castButton(), QAccessible::Name), "Cast Runes");
+}
+
+void TestMain::everyMenuIsReachedFromTheKeyboard() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.choose(SpreadKind::RunicCross);
+    // Alt alone takes the keyboard to the menu bar; the arrow keys walk it, Positions included,
+    // which has no access key of its own.
+    QTest::keyPress(&f.main, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&f.main, Qt::Key_Alt);
+    QMenuBar* bar = f.main.menuBar();
+    QTRY_COMPARE(bar->activeAction(), f.main.menuItem(RuneMain::Menu::mnuFile));
+    QStringList walked;
+    for (int step = 0; step < 4; ++step) {
+        walked << bar->activeAction()->objectName();
+        QTest::keyClick(bar, Qt::Key_Right);
+    }
+    QCOMPARE(walked, (QStringList{"mnuFile", "mnuPositions", "mnuSpread", "mnuHelp"}));
+    QTest::keyClick(bar, Qt::Key_Escape);
+    for (QAction* item : f.main.menuBar()->findChildren<QAction*>()) {
+        if (!item->objectName().isEmpty() && !item->menu() && item->isVisible()) {
+            QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+        }
+    }
+    f.main.close();
 }
 
 void TestMain::pointingAtTheTextHidesTheReading() {
