@@ -12,6 +12,7 @@
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
+#include "tests/support/main_window.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
@@ -62,18 +63,7 @@ struct Fixture {
 
     void cast() { main.castButton()->click(); }
     void choose(SpreadKind spread) { main.spreadItem(spread)->trigger(); }
-    // The visible board controls and panel controls, by design name.
-    QStringList shownControls() const {
-        QStringList names;
-        for (QWidget* child :
-             main.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!child->isHidden() && child != main.castButton()) {
-                names << child->objectName();
-            }
-        }
-        names.sort();
-        return names;
-    }
+    QStringList shownControls() const { return testing::shownControls(main); }
     QStringList highlighted() const {
         QStringList names;
         for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
@@ -97,15 +87,7 @@ struct Fixture {
         names.sort();
         return names;
     }
-    QStringList visiblePositionItems() const {
-        QStringList names;
-        for (QAction* item : main.menuItem(RuneMain::Menu::mnuPositions)->menu()->actions()) {
-            if (item->isVisible()) {
-                names << item->objectName();
-            }
-        }
-        return names;
-    }
+    QStringList visiblePositionItems() const { return testing::visiblePositionItems(main); }
 };
 
 QStringList sorted(QStringList names) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "tests/support/fakes.h"
+#include "tests/support/main_window.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
@@ -43,26 +44,8 @@ struct Fixture {
         fakes.files.nextName = name;
         main.menuItem(Menu::mnuLoad)->trigger();
     }
-    QStringList shownControls() const {
-        QStringList names;
-        for (QWidget* child :
-             main.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!child->isHidden() && child != main.castButton()) {
-                names << child->objectName();
-            }
-        }
-        names.sort();
-        return names;
-    }
-    QStringList visiblePositionItems() const {
-        QStringList names;
-        for (QAction* item : main.menuItem(Menu::mnuPositions)->menu()->actions()) {
-            if (item->isVisible()) {
-                names << item->objectName();
-            }
-        }
-        return names;
-    }
+    QStringList shownControls() const { return testing::shownControls(main); }
+    QStringList visiblePositionItems() const { return testing::visiblePositionItems(main); }
 };
 
 QByteArray contentsOf(const QString& path) {

@@ -8,6 +8,7 @@
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
+#include "tests/support/main_window.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
@@ -137,17 +138,7 @@ struct Fixture {
         }
         return 0;
     }
-    QStringList shownControls() const {
-        QStringList names;
-        for (QWidget* child :
-             main.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!child->isHidden() && child != main.castButton()) {
-                names << child->objectName();
-            }
-        }
-        names.sort();
-        return names;
-    }
+    QStringList shownControls() const { return testing::shownControls(main); }
     // Everything the user sees of a cast: shown controls with their runes, the label colours and
     // the slots behind them.
     QStringList board() const {
