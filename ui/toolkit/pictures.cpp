@@ -33,10 +33,18 @@ QImage loadImage(const QString& path, qreal ratio) {
 
 }  // namespace
 
-// Through a QImage, since a QPixmap read from a file stays in Qt's pixmap cache: a closed window's
-// pictures, the splash's among them, would stay in memory for nothing.
+// Through Qt's pixmap cache: the windows that are loaded afresh at every opening (the viewer,
+// About, the splash) share their pictures instead of decoding them again each time, which over a
+// long run left the heap ever larger.
 QPixmap loadPicture(const QString& path, qreal ratio) {
-    return QPixmap::fromImage(loadImage(path, ratio));
+    if (ratio > 1.0) {
+        QPixmap sharp(twiceSizePath(path));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return QPixmap(path);
 }
 
 // The densest screen rather than the primary one: a window moved there stays sharp, and on a
