@@ -239,10 +239,10 @@ tw() {
 # Sets PX PY PW PH to a control's place on the screen, from the client area's origin CX CY and
 # the window's size CW CH in pixels (set by main_layout).
 place() {
-    local spec=${DESIGN[$1]:-}
-    [[ -n $spec ]] || fail "no design place for $1"
+    local place=${DESIGN[$1]:-}
+    [[ -n $place ]] || fail "no design place for $1"
     local left top width height moves
-    read -r left top width height moves <<<"$spec"
+    read -r left top width height moves <<<"$place"
     # Twice the shift, so that an odd difference keeps its half twip.
     local dx2=$((CW * 15 - DESIGN_WIDTH)) dy2=$((CH * 15 - DESIGN_HEIGHT))
     [[ $moves == both ]] || dx2=0

@@ -78,7 +78,7 @@ struct Soak {
     QWidget* anyControl() {
         const auto& rows = design::kControls;
         return main.centralWidget()->findChild<QWidget*>(toQString(
-            rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))].spec.name));
+            rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))].look.name));
     }
 
     // One user event; returns what it was, for the failure message.
@@ -194,11 +194,11 @@ struct Soak {
         for (const auto& row : design::kControls) {
             const bool sideways = std::ranges::find(design::kCentredControls, row.id) !=
                                   design::kCentredControls.end();
-            const TwipPlace expected{row.spec.place.left + (sideways ? dx : 0),
-                                     row.spec.place.top + dy, row.spec.place.width,
-                                     row.spec.place.height};
+            const TwipPlace expected{row.look.place.left + (sideways ? dx : 0),
+                                     row.look.place.top + dy, row.look.place.width,
+                                     row.look.place.height};
             QCOMPARE(main.placer().placeOf(
-                         main.centralWidget()->findChild<QWidget*>(toQString(row.spec.name))),
+                         main.centralWidget()->findChild<QWidget*>(toQString(row.look.name))),
                      expected);
         }
     }

@@ -57,7 +57,7 @@ void HelpInfo::glide() {
     placer_.moveBy(second, design::kStep, 0);
     if (placer_.placeOf(first).left == design::kFirstLeaves) {
         setLeft(first,
-                design::kControls[static_cast<std::size_t>(Control::Image1)].spec.place.left);
+                design::kControls[static_cast<std::size_t>(Control::Image1)].look.place.left);
     }
 }
 

@@ -33,7 +33,7 @@ enum class PictureFit { Stretch, Natural };
 enum class TextAlign { Left, Centre };
 
 // One control of a window's design, without its id.
-struct ControlSpec {
+struct ControlLook {
     ControlKind kind = ControlKind::Label;
     std::string_view name;
     TwipRect place;
@@ -54,7 +54,7 @@ struct ControlSpec {
 template <class Id>
 struct ControlRow {
     Id id;
-    ControlSpec spec;
+    ControlLook look;
 };
 
 enum class MenuKind { Menu, Item };

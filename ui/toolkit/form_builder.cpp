@@ -48,41 +48,41 @@ Qt::WindowFlags flagsOf(const WindowDesign& design) {
     return flags;
 }
 
-QWidget* createControl(QWidget* surface, const ControlSpec& spec) {
-    switch (spec.kind) {
+QWidget* createControl(QWidget* surface, const ControlLook& look) {
+    switch (look.kind) {
         case ControlKind::Picture: {
-            auto* picture = new PictureBox(spec.fit, surface);
-            if (!spec.picture.empty()) {
-                picture->setPicture(loadPicture(text(spec.picture)));
+            auto* picture = new PictureBox(look.fit, surface);
+            if (!look.picture.empty()) {
+                picture->setPicture(loadPicture(text(look.picture)));
             }
             return picture;
         }
         case ControlKind::Label: {
             auto* label = new CaptionLabel(surface);
-            label->setTextColour(spec.foreground.value_or(kBlack));
-            label->setWordWrap(spec.wordWrap);
+            label->setTextColour(look.foreground.value_or(kBlack));
+            label->setWordWrap(look.wordWrap);
             const Qt::Alignment horizontal =
-                spec.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+                look.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
             label->setAlignment(horizontal | Qt::AlignTop);
-            label->setText(text(spec.caption));
+            label->setText(text(look.caption));
             return label;
         }
         case ControlKind::Button: {
-            return new PushButton(text(spec.caption), surface);
+            return new PushButton(text(look.caption), surface);
         }
         case ControlKind::TextBox: {
             auto* box = new TextBox(surface);
-            if (spec.background) {
-                setColour(box, QPalette::Base, *spec.background);
+            if (look.background) {
+                setColour(box, QPalette::Base, *look.background);
             }
             return box;
         }
         case ControlKind::ComboBox: {
             auto* combo = new SortedComboBox(surface);
-            combo->setEditText(text(spec.caption));
-            if (spec.foreground) {
-                setColour(combo, QPalette::Text, *spec.foreground);
-                setColour(combo, QPalette::ButtonText, *spec.foreground);
+            combo->setEditText(text(look.caption));
+            if (look.foreground) {
+                setColour(combo, QPalette::Text, *look.foreground);
+                setColour(combo, QPalette::ButtonText, *look.foreground);
             }
             return combo;
         }
@@ -134,15 +134,15 @@ void centreOnScreen(QWidget& window) {
     window.move(screen.x() + twipsToPixels(left), screen.y() + twipsToPixels(top));
 }
 
-QWidget* buildControl(QWidget* surface, const ControlSpec& spec, ControlPlacer& placer) {
-    QWidget* control = createControl(surface, spec);
-    control->setObjectName(text(spec.name));
-    if (spec.font.face != FontFace::Default) {
-        control->setFont(designFont(spec.font));
+QWidget* buildControl(QWidget* surface, const ControlLook& look, ControlPlacer& placer) {
+    QWidget* control = createControl(surface, look);
+    control->setObjectName(text(look.name));
+    if (look.font.face != FontFace::Default) {
+        control->setFont(designFont(look.font));
     }
-    placer.place(control, spec.place);
-    control->setVisible(spec.visible);
-    if (auto* label = qobject_cast<CaptionLabel*>(control); label && spec.growsDownward) {
+    placer.place(control, look.place);
+    control->setVisible(look.visible);
+    if (auto* label = qobject_cast<CaptionLabel*>(control); label && look.growsDownward) {
         label->setGrowsDownward(true);
     }
     return control;

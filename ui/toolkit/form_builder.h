@@ -49,7 +49,7 @@ PictureBox* buildWindow(QWidget& window, const WindowDesign& design);
 void centreOnScreen(QWidget& window);
 
 // One control of a design, named after its design name and placed at its design place.
-QWidget* buildControl(QWidget* surface, const ControlSpec& spec, ControlPlacer& placer);
+QWidget* buildControl(QWidget* surface, const ControlLook& look, ControlPlacer& placer);
 
 // Builds a control table, listed front to back, into `surface`: each control is stacked in front
 // of everything built after it.
@@ -58,7 +58,7 @@ Controls<Id, N> buildControls(QWidget* surface, const std::array<ControlRow<Id>,
                               ControlPlacer& placer) {
     std::array<QWidget*, N> built{};
     for (std::size_t i = 0; i < N; ++i) {
-        built[i] = buildControl(surface, table[i].spec, placer);
+        built[i] = buildControl(surface, table[i].look, placer);
     }
     for (std::size_t i = N; i-- > 0;) {
         built[i]->raise();

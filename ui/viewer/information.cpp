@@ -41,7 +41,7 @@ void Information::fillList() {
     // Filling an empty list selects its first entry; the viewer opens with none selected.
     combo->setCurrentIndex(-1);
     combo->setEditText(
-        toQString(design::kControls.at(static_cast<std::size_t>(Control::Combo1)).spec.caption));
+        toQString(design::kControls.at(static_cast<std::size_t>(Control::Combo1)).look.caption));
     // The button face stands behind the text, as on the list's arrow button.
     QPalette palette = combo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
