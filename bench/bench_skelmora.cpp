@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's load and every interaction the user waits for, each with the repaint it
 // causes, on Qt's offscreen platform. Dialogs and message boxes are doubles; files, pictures,
 // fonts and painting are real.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release program, stages its install, validates the desktop entry and the AppStream
 # metadata, then builds the .deb and checks that it holds exactly the staged files and depends on
 # the Qt 6 libraries the program links. Usage: packaging/check-package.sh [build-dir]

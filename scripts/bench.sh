@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures Skelmora against a bare Qt window built with the same settings: the time from the
 # process's start to its first window on screen (Skelmora's splash), and the peak memory once the
 # main window shows. Both run in turn, RUNS times each (15 unless set), on a private Xvfb display

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every connect() to a lambda names a context object, so the lambda dies with what it uses.
 # Qt 6.4 has no QT_NO_CONTEXTLESS_CONNECT; clazy's check does the same job over our sources.
 set -euo pipefail

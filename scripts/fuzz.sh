@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the spread file reader's fuzzer with clang and runs it for a bounded time: 60 seconds, or
 # as many as the first argument says. Any finding fails the script. Findings are kept in
 # build/fuzz/findings; once fixed, each one becomes a regression fixture in tests/io.

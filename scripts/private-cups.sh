@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throw-away CUPS server for the print tests. It lives entirely under DIR,
 # listens only on the Unix socket DIR/cups.sock and never touches the
 # machine's own CUPS set-up.

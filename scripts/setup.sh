@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs whatever building, running and testing Skelmora needs on Debian 12 or Ubuntu and is
 # still missing.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generate every picture Skelmora ships.
 
 Makes the 41 rune stones (assets/runes/runeNN.gif), the window backgrounds, the

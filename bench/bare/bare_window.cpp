@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window with a menu bar and a label, shown maximized, and nothing else.
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the program the way a screen reader does, over AT-SPI: the names and descriptions of the
 # stones of every spread, the reading panel they are read against, a help panel, the viewer's
 # list and the About window's button, and where Tab puts the keyboard focus after "Cast Runes".

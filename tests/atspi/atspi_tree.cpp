@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what a screen reader finds of one application over AT-SPI: every object under the
 // application's root, depth first, one line each with tab-separated fields
 //   depth  role  states  x,y,w,h  name  description  labelled-by

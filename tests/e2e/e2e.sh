@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the built program in an X server of its own, as a user would, with the keyboard and the
 # mouse, and checks what the screen shows from screenshots.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2034
 # Screen helpers for e2e.sh: screenshots, pixel sampling, window look-ups and the main window's
 # layout in screen pixels. Sourced by e2e.sh, which reads the globals set here; needs DISPLAY,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of random user events through the entry points a person reaches, checking after
 // each one what must always hold.
 #include <QAction>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a program on Qt's Wayland platform under a weston of its own: headless, with its own
 # runtime folder, so it neither needs nor touches a desktop session.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on a Wayland compositor, where a client cannot place its own windows: every
 // window must still come on the screen, and nothing may warn. run-under-weston.sh starts the
 // compositor.

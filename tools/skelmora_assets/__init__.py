@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every picture Skelmora ships, drawn from code with a fixed seed.
 
 Each picture draws from its own random stream, so reworking one leaves the

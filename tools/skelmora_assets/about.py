@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """About window: a dusk landscape under the black band, and two gliding pictures."""
 
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Window backgrounds: the main window's night sky, the reading panel's clouds and the
 rune viewer's stone."""
 

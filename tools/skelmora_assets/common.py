@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Paths, seeding, noise and the small drawing helpers every picture shares."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rune glyphs and the runic capitals, as line segments in a unit box."""
 
 from PIL import Image, ImageDraw

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Program icon: a small stone with Ansuz, the rune of Odin's word, painted red as
 old runestones were, so it reads at 32 x 32.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Night skies and the land under them: stars, the moon, hills and standing stones."""
 
 import math

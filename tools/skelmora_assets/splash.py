@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Splash: a stone circle on a moonlit hill under the stars, with the name above."""
 
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The carved stone renderer and the 41 rune stones."""
 
 import math

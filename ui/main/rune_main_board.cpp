@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board: choosing a spread, casting and laying the runes out, and the Positions menu.
 #include <QAction>
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help panels that open over the clouds.
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"

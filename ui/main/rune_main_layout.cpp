@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves the layout by half of every change of the window's size, so that the reading area, Odins
 // Rune and the help panels stay centred while the multi-rune boards and the button keep their
 // distance from the left edge.

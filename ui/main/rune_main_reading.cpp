@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading panel over the clouds and the Positions menu's descriptions.
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"

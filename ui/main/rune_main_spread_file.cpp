@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the last cast to a spread file and loading one back.
 #include <QFileInfo>
 

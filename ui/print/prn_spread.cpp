@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/print/prn_spread.h"
 
 #include "ui/toolkit/caption_label.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing through the real default printer into a private CUPS server of the test's own. It is
 // a program of its own because Qt's CUPS support reads CUPS_SERVER once, when it first connects:
 // the server must be set before any printing code runs.
