@@ -7,13 +7,13 @@
 #include "core/cast_engine.h"
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
+#include "tests/support/runes.h"
 #include "tests/support/scripted_random_source.h"
 
 using namespace skelmora;
-using skelmora::testing::ScriptedRandomSource;
+using namespace skelmora::testing;
 
 Q_DECLARE_METATYPE(std::optional<SpreadKind>)
-Q_DECLARE_METATYPE(RuneState)
 
 namespace {
 
@@ -101,108 +101,30 @@ void TestCore::realCastsAreValidAndReachEveryNumber() {
 }
 
 void TestCore::catalogueRows_data() {
-    // Written from the design, not from the program's table.
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("meaning");
-    QTest::addColumn<RuneState>("state");
+    QTest::addColumn<bool>("reversed");
     QTest::addColumn<QString>("viewerEntry");
-    QTest::newRow("1") << 1 << "Uruz"
-                       << "Strength" << RuneState::Upright << "Uruz";
-    QTest::newRow("2") << 2 << "Uruz"
-                       << "Strength (Reversed)" << RuneState::Reversed << "Uruz (Reversed)";
-    QTest::newRow("3") << 3 << "Othila"
-                       << "Separation" << RuneState::Upright << "Othila";
-    QTest::newRow("4") << 4 << "Othila"
-                       << "Separation (Reversed)" << RuneState::Reversed << "Othila (Reversed)";
-    QTest::newRow("5") << 5 << "Ansuz"
-                       << "Signals" << RuneState::Upright << "Ansuz";
-    QTest::newRow("6") << 6 << "Ansuz"
-                       << "Signals (Reversed)" << RuneState::Reversed << "Ansuz (Reversed)";
-    QTest::newRow("7") << 7 << "Gebo"
-                       << "Partnership" << RuneState::Single << "Gebo";
-    QTest::newRow("8") << 8 << "Mannaz"
-                       << "Self" << RuneState::Upright << "Mannaz";
-    QTest::newRow("9") << 9 << "Mannaz"
-                       << "Self (Reversed)" << RuneState::Reversed << "Mannaz (Reversed)";
-    QTest::newRow("10") << 10 << "Algiz"
-                        << "Protection" << RuneState::Upright << "Algiz";
-    QTest::newRow("11") << 11 << "Algiz"
-                        << "Protection (Reversed)" << RuneState::Reversed << "Algiz (Reversed)";
-    QTest::newRow("12") << 12 << "Eihwaz"
-                        << "Defense" << RuneState::Single << "Eihwaz";
-    QTest::newRow("13") << 13 << "Inguz"
-                        << "Fertility" << RuneState::Single << "Inguz";
-    QTest::newRow("14") << 14 << "Nauthiz"
-                        << "Constraint" << RuneState::Upright << "Nauthiz";
-    QTest::newRow("15") << 15 << "Nauthiz"
-                        << "Constraint (Reversed)" << RuneState::Reversed << "Nauthiz (Reversed)";
-    QTest::newRow("16") << 16 << "Perth"
-                        << "Initiation" << RuneState::Upright << "Perth";
-    QTest::newRow("17") << 17 << "Perth"
-                        << "Initiation (Reversed)" << RuneState::Reversed << "Perth (Reversed)";
-    QTest::newRow("18") << 18 << "Teiwaz"
-                        << "Warrior" << RuneState::Upright << "Teiwaz";
-    QTest::newRow("19") << 19 << "Teiwaz"
-                        << "Warrior (Reversed)" << RuneState::Reversed << "Teiwaz (Reversed)";
-    QTest::newRow("20") << 20 << "Kano"
-                        << "Opening" << RuneState::Upright << "Kano";
-    QTest::newRow("21") << 21 << "Kano"
-                        << "Opening (Reversed)" << RuneState::Reversed << "Kano (Reversed)";
-    QTest::newRow("22") << 22 << "Jera"
-                        << "Harvest" << RuneState::Single << "Jera";
-    QTest::newRow("23") << 23 << "Wunjo"
-                        << "Joy" << RuneState::Upright << "Wunjo";
-    QTest::newRow("24") << 24 << "Wunjo"
-                        << "Joy (Reversed)" << RuneState::Reversed << "Wunjo (Reversed)";
-    QTest::newRow("25") << 25 << "Fehu"
-                        << "Possessions" << RuneState::Upright << "Fehu";
-    QTest::newRow("26") << 26 << "Fehu"
-                        << "Possessions (Reversed)" << RuneState::Reversed << "Fehu (Reversed)";
-    QTest::newRow("27") << 27 << "Raido"
-                        << "Journey" << RuneState::Upright << "Raido";
-    QTest::newRow("28") << 28 << "Raido"
-                        << "Journey (Reversed)" << RuneState::Reversed << "Raido (Reversed)";
-    QTest::newRow("29") << 29 << "Hagalaz"
-                        << "Disruption" << RuneState::Single << "Hagalaz";
-    QTest::newRow("30") << 30 << "Laguz"
-                        << "Flow" << RuneState::Upright << "Laguz";
-    QTest::newRow("31") << 31 << "Laguz"
-                        << "Flow (Reversed)" << RuneState::Reversed << "Laguz (Reversed)";
-    QTest::newRow("32") << 32 << "Ehwaz"
-                        << "Movement" << RuneState::Upright << "Ehwaz";
-    QTest::newRow("33") << 33 << "Ehwaz"
-                        << "Movement (Reversed)" << RuneState::Reversed << "Ehwaz (Reversed)";
-    QTest::newRow("34") << 34 << "Berkana"
-                        << "Growth" << RuneState::Upright << "Berkana";
-    QTest::newRow("35") << 35 << "Berkana"
-                        << "Growth (Reversed)" << RuneState::Reversed << "Berkana (Reversed)";
-    QTest::newRow("36") << 36 << "Sowelu"
-                        << "Wholeness" << RuneState::Single << "Sowelu";
-    QTest::newRow("37") << 37 << "Isa"
-                        << "Standstill" << RuneState::Single << "Isa";
-    QTest::newRow("38") << 38 << "Dagaz"
-                        << "Breakthrough" << RuneState::Single << "Dagaz";
-    QTest::newRow("39") << 39 << "Thurisaz"
-                        << "Gateway" << RuneState::Upright << "Thurisaz";
-    QTest::newRow("40") << 40 << "Thurisaz"
-                        << "Gateway (Reversed)" << RuneState::Reversed << "Thurisaz (Reversed)";
-    QTest::newRow("41") << 41 << "Odin"
-                        << "The Unknown" << RuneState::Single << "Odin";
+    for (const DesignRune& rune : kDesignRunes) {
+        QTest::addRow("%d", rune.number)
+            << rune.number << toQString(rune.name) << toQString(rune.meaning) << rune.reversed()
+            << toQString(rune.entry);
+    }
 }
 
 void TestCore::catalogueRows() {
     QFETCH(int, number);
     QFETCH(QString, name);
     QFETCH(QString, meaning);
-    QFETCH(RuneState, state);
+    QFETCH(bool, reversed);
     QFETCH(QString, viewerEntry);
     const std::optional<RuneEntry> rune = RuneCatalogue::byNumber(number);
     QVERIFY(rune);
     QCOMPARE(rune->number, number);
     QCOMPARE(toQString(rune->name), name);
     QCOMPARE(toQString(rune->meaning), meaning);
-    QCOMPARE(rune->state, state);
+    QCOMPARE(rune->state == RuneState::Reversed, reversed);
     QCOMPARE(toQString(rune->viewerEntry), viewerEntry);
     QCOMPARE(RuneCatalogue::byViewerEntry(viewerEntry), std::optional<RuneNumber>(number));
     QVERIFY(!RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(number)).isEmpty());

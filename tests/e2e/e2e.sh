@@ -3,15 +3,17 @@
 # Drives the built program in an X server of its own, as a user would, with the keyboard and the
 # mouse, and checks what the screen shows from screenshots.
 #
-#   e2e.sh PROGRAM OUTDIR
+#   e2e.sh PROGRAM OUTDIR DESIGN_PLACES
 #
+# DESIGN_PLACES is the main window's design places as the build writes them
+# (build/test/tests/main-design-places.txt).
 # Starts and stops its own Xvfb, openbox, a private CUPS server and the program, with a HOME of
 # its own. Every screenshot stays in OUTDIR; a failure names its step and the screenshot.
 # E2E_VERBOSE=1 prints what each check measured.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 PROGRAM OUTDIR" >&2
+if (($# != 3)); then
+    echo "usage: $0 PROGRAM OUTDIR DESIGN_PLACES" >&2
     exit 2
 fi
 PROGRAM=$(realpath -- "$1")
@@ -20,6 +22,7 @@ HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 CUPS_SCRIPT=$HERE/../../scripts/private-cups.sh
 # shellcheck source-path=SCRIPTDIR source=screen.sh
 source "$HERE/screen.sh"
+load_design_places "$3"
 
 SCREEN_W=1280
 SCREEN_H=800
@@ -314,8 +317,9 @@ description_shown() {
     ((meaning <= 3)) || { WHY="a meaning line shows ($meaning dark pixels)"; return 1; }
 }
 
+# The six help boxes share one place.
 help_percent() {
-    place txtHelp
+    place txtHelpOdin
     local n
     n=$(near "$PIXELS" "$PX" "$PY" "$PW" "$PH" 138 193 234 12)
     echo $((n * 100 / (PW * PH)))
@@ -324,7 +328,7 @@ help_percent() {
 help_shown() {
     local box text clouds
     box=$(help_percent)
-    place txtHelp
+    place txtHelpOdin
     text=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
     clouds=$(clouds_percent)
     note "help: $box% sky blue, $text text pixels, $clouds% cloud around"

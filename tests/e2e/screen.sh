@@ -179,48 +179,26 @@ activate() {
 
 # --- the main window's layout -------------------------------------------------------------------
 
-# Design places in twips (left top width height) and how the layout moves each: "both" keeps
-# its offset from the window's centre, "down" only from its vertical centre.
-declare -A DESIGN=(
-    [Command1]="120 5895 1020 360 down"
-    [imgReadBak]="4900 315 4200 5700 both"
-    [imgIntrp]="5025 405 615 855 both"
-    [lblRuneName]="5310 510 3435 495 both"
-    [lblMeaning]="5685 1140 2775 375 both"
-    [lblInterp]="5070 1800 3855 4110 both"
-    [txtHelp]="5025 405 3990 5505 both"
-    [imgRune1]="1560 1680 1800 2400 both"
-    [imgThrRuneAct]="345 2505 900 1200 down"
-    [imgThrRuneChal]="2000 2500 900 1200 down"
-    [imgThrRuneOvr]="3645 2505 900 1200 down"
-    [lblThrRuneAct]="210 3795 1170 405 down"
-    [lblThrRuneChal]="1860 3800 1170 405 down"
-    [lblThrRuneOvr]="3510 3795 1170 405 down"
-    [imgThrLfBirth]="3795 2370 900 1200 down"
-    [imgThrLfPresent]="1995 2370 900 1200 down"
-    [imgThrLfFutLf]="195 2370 900 1200 down"
-    [imgThrLfPastInc]="1995 4470 900 1200 down"
-    [imgThrLfFutInc]="2025 210 900 1200 down"
-    [lblThrLfBirth]="3660 3645 1155 510 down"
-    [lblThrLfPresent]="1935 3645 1020 330 down"
-    [lblThrLfFutLf]="75 3645 1155 510 down"
-    [lblThrLfPastInc]="1770 5715 1365 510 down"
-    [lblThrLfFutInc]="1875 1485 1155 510 down"
-    [imgRcNow]="2040 3240 795 1095 down"
-    [imgRcPast]="3795 2490 795 1095 down"
-    [imgRcFuture]="285 2490 795 1095 down"
-    [imgRcFound]="2040 4845 795 1095 down"
-    [imgRcChal]="2040 1650 795 1095 down"
-    [imgRcOut]="2040 75 795 1095 down"
-    [lblRcNow]="2145 4365 585 270 down"
-    [lblRcPast]="3885 3600 630 270 down"
-    [lblRcFuture]="330 3600 705 270 down"
-    [lblRcFound]="1845 5970 1185 270 down"
-    [lblRcChal]="1905 2715 1065 270 down"
-    [lblRcOut]="1950 1185 945 270 down"
-)
-DESIGN_WIDTH=9300
-DESIGN_HEIGHT=6345
+# Design places in twips ("left top width height moves") by control name, and the window's design
+# size: from the file the build writes from the Qt tests' own table. "both" keeps a control's
+# offset from the window's centre, "down" only from its vertical centre.
+declare -A DESIGN=()
+DESIGN_WIDTH=""
+DESIGN_HEIGHT=""
+
+load_design_places() {
+    local name rest
+    [[ -r $1 ]] || fail "no design places at $1"
+    while read -r name rest; do
+        if [[ $name == size ]]; then
+            read -r DESIGN_WIDTH DESIGN_HEIGHT <<<"$rest"
+        else
+            DESIGN[$name]=$rest
+        fi
+    done <"$1"
+    [[ -n $DESIGN_WIDTH && -n $DESIGN_HEIGHT ]] || fail "$1 gives no design size"
+    ((${#DESIGN[@]} > 0)) || fail "$1 gives no design places"
+}
 
 # Nearest whole pixel of N/30 twips, halves away from zero (the program's own rounding).
 half_twips_to_px() {

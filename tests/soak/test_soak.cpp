@@ -14,6 +14,7 @@
 #include "core/built_in_text.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
+#include "tests/support/main_window_design.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
@@ -178,8 +179,7 @@ struct Soak {
         int highlighted = 0;
         for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
             if (CaptionLabel* label = main.positionLabel(position.id)) {
-                const auto& spread = design::kSpreads[static_cast<std::size_t>(position.spread)];
-                highlighted += label->textColour() == spread.base ? 0 : 1;
+                highlighted += label->textColour() == designSpread(position.spread).base ? 0 : 1;
             }
         }
         QVERIFY(highlighted <= 1);
@@ -192,14 +192,12 @@ struct Soak {
         const double dx = (main.oldwidth() - loadWidth) / 2.0;
         const double dy = (main.oldheight() - loadHeight) / 2.0;
         QCOMPARE(main.oldwidth(), pixelsToTwips(main.width()));
-        for (const auto& row : design::kControls) {
-            const bool sideways = std::ranges::find(design::kCentredControls, row.id) !=
-                                  design::kCentredControls.end();
-            const TwipPlace expected{row.look.place.left + (sideways ? dx : 0),
-                                     row.look.place.top + dy, row.look.place.width,
-                                     row.look.place.height};
+        for (const DesignPlace& control : kMainDesignPlaces) {
+            const TwipRect& at = control.place;
+            const TwipPlace expected{at.left + (control.moves == Moves::Both ? dx : 0), at.top + dy,
+                                     at.width, at.height};
             QCOMPARE(main.placer().placeOf(
-                         main.centralWidget()->findChild<QWidget*>(toQString(row.look.name))),
+                         main.centralWidget()->findChild<QWidget*>(toQString(control.name))),
                      expected);
         }
     }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QStringList>
+#include <array>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "tests/support/scripted_random_source.h"
@@ -41,34 +44,52 @@ public:
     std::vector<bool> saves;
 };
 
-// Keeps the pages it is given; tests of what reaches paper print to a PDF file instead.
+// Keeps the pages it is given. Tests of what reaches paper pass them on to a real printer, such
+// as a PDF file, whose answer is then the answer.
 class FakePagePrinter final : public PagePrinter {
 public:
     PrintResult print(std::span<const PrintedPage> pages) override {
         jobs.emplace_back(pages.begin(), pages.end());
-        return result;
+        return passTo ? passTo->print(pages) : result;
     }
     PrintResult result;
+    PagePrinter* passTo = nullptr;
     std::vector<std::vector<PrintedPage>> jobs;
 };
 
+// Records what the main window asks of the program's owner; a test that needs a request carried
+// out gives it an action.
 class FakeProgramWindows final : public ProgramWindows {
 public:
-    void viewRunes() override { calls << QStringLiteral("viewRunes"); }
-    void printSpread() override { calls << QStringLiteral("printSpread"); }
-    void showInfo() override { calls << QStringLiteral("showInfo"); }
-    void showAbout() override { calls << QStringLiteral("showAbout"); }
-    void exitProgram() override { calls << QStringLiteral("exitProgram"); }
-    void mainWindowClosing() override { calls << QStringLiteral("mainWindowClosing"); }
+    void viewRunes() override { record(QStringLiteral("viewRunes")); }
+    void printSpread() override { record(QStringLiteral("printSpread")); }
+    void showInfo() override { record(QStringLiteral("showInfo")); }
+    void showAbout() override { record(QStringLiteral("showAbout")); }
+    void exitProgram() override { record(QStringLiteral("exitProgram")); }
+    void mainWindowClosing() override { record(QStringLiteral("mainWindowClosing")); }
+
     QStringList calls;
+    // By the request's name, as in `calls`.
+    std::map<QString, std::function<void()>> actions;
+
+private:
+    void record(const QString& call) {
+        calls << call;
+        if (const auto action = actions.find(call); action != actions.end()) {
+            action->second();
+        }
+    }
 };
+
+// What the fake random source draws at every cast, slots 1 to 6, until a test scripts others.
+inline constexpr std::array<int, 6> kFirstDraws{12, 3, 38, 20, 9, 27};
 
 // All the doubles a window needs, in one place.
 struct FakeServices {
     FakeMessageBox messages;
     FakeFileDialogs files;
     FakePagePrinter printer;
-    ScriptedRandomSource random = ScriptedRandomSource::drawing({12, 3, 38, 20, 9, 27});
+    ScriptedRandomSource random = ScriptedRandomSource::drawing(kFirstDraws);
 
     Services services() { return {messages, files, printer, random}; }
 };

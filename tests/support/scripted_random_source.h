@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "core/random_source.h"
@@ -14,12 +15,18 @@ class ScriptedRandomSource final : public RandomSource {
 public:
     // The fraction that draws rune `number`: the middle of its share of [0, 1).
     static double fractionFor(int number) { return (number - 0.5) / 41.0; }
-    static ScriptedRandomSource drawing(std::initializer_list<int> numbers) {
+    static ScriptedRandomSource drawing(std::span<const int> numbers) {
         ScriptedRandomSource source;
         source.script(numbers);
         return source;
     }
+    static ScriptedRandomSource drawing(std::initializer_list<int> numbers) {
+        return drawing(std::span(numbers.begin(), numbers.size()));
+    }
     void script(std::initializer_list<int> numbers) {
+        script(std::span(numbers.begin(), numbers.size()));
+    }
+    void script(std::span<const int> numbers) {
         fractions_.clear();
         next_ = 0;
         for (int number : numbers) {

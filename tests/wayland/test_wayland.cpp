@@ -14,6 +14,8 @@
 #include "app/program.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
+#include "tests/support/main_window.h"
+#include "tests/support/main_window_design.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/message_box.h"
@@ -31,13 +33,9 @@ Q_DECLARE_METATYPE(PositionId)
 
 namespace {
 
-// The main window's design width in twips, and Odins Rune's left edge in it: the stone stays
-// centred, so each pixel the window grows moves it half a pixel right.
-constexpr int kMainDesignWidth = 9300;
-constexpr int kOdinsRuneDesignLeft = 1560;
-
+// Odins Rune's stone stays centred, so each pixel the window grows moves it half a pixel right.
 int odinsRuneLeftAt(int windowWidth) {
-    return twipsToPixels(kOdinsRuneDesignLeft +
+    return twipsToPixels(designPlace("imgRune1").place.left +
                          (pixelsToTwips(windowWidth) - kMainDesignWidth) / 2.0);
 }
 
@@ -59,8 +57,7 @@ struct Started {
 
     bool started() const { return splashExposed && !mainLoadedEarly && mainExposed; }
     RuneMain& main() { return program.runeMain().get(); }
-    void choose(SpreadKind spread) { main().spreadItem(spread)->trigger(); }
-    void cast() { main().castButton()->click(); }
+    MainWindowDriver user() { return MainWindowDriver(main()); }
 
     FakeServices fakes;
     Program program{fakes.services()};
@@ -179,9 +176,9 @@ void TestWayland::castsAndReadsInEachSpread() {
     QVERIFY(app.started());
     RuneMain& main = app.main();
     QTRY_VERIFY(isMaximized(main));
-    app.choose(spread);
+    app.user().choose(spread);
     QCOMPARE(main.windowTitle(), caption);
-    app.cast();
+    app.user().cast();
 
     PictureBox* stone = main.positionImage(pointed);
     QVERIFY(stone->isVisible());
@@ -199,8 +196,8 @@ void TestWayland::viewerOpensChoosesAndGivesBackTheCast() {
     QVERIFY(app.started());
     RuneMain& main = app.main();
     QTRY_VERIFY(isMaximized(main));
-    app.choose(SpreadKind::ThreeRune);
-    app.cast();
+    app.user().choose(SpreadKind::ThreeRune);
+    app.user().cast();
     const CastSlots cast = main.castSlots();
     QCOMPARE(cast.r1, 12);
 

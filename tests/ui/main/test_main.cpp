@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
-#include <memory>
 
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
-#include "tests/support/fakes.h"
 #include "tests/support/main_window.h"
+#include "tests/support/main_window_design.h"
+#include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
@@ -23,7 +23,6 @@
 
 using namespace skelmora;
 using namespace skelmora::testing;
-namespace design = skelmora::rune_main_design;
 using Control = RuneMain::Control;
 using HelpPanel = RuneMain::HelpPanel;
 
@@ -34,73 +33,11 @@ Q_DECLARE_METATYPE(PositionId)
 
 namespace {
 
-QImage imageOf(const QPixmap& pixmap) {
-    return pixmap.toImage();
-}
-
-// The design's base colours of the position labels.
-Rgb baseColour(SpreadKind spread) {
-    switch (spread) {
-        case SpreadKind::ThreeRune:
-            return kRed;
-        case SpreadKind::RunicCross:
-            return kGreen;
-        case SpreadKind::ThreeLife:
-            return kBlue;
-        case SpreadKind::OdinsRune:
-            break;
-    }
-    return kBlack;
-}
-
-struct Fixture {
-    Fixture() { fakes.random.repeatEachCast(); }
-
-    FakeServices fakes;
-    ScriptedRandomSource& random = fakes.random;
-    FakeProgramWindows windows;
-    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(fakes.services(), windows);
-    RuneMain& main = *window;
-
-    void cast() { main.castButton()->click(); }
-    void choose(SpreadKind spread) { main.spreadItem(spread)->trigger(); }
-    QStringList shownControls() const { return testing::shownControls(main); }
-    QStringList highlighted() const {
-        QStringList names;
-        for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-            if (CaptionLabel* label = main.positionLabel(position.id);
-                label && label->textColour() != baseColour(position.spread)) {
-                names << label->objectName();
-            }
-        }
-        return names;
-    }
-    QStringList namesOf(SpreadKind spread, bool images, bool labels) const {
-        QStringList names;
-        for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
-            if (images) {
-                names << main.positionImage(position.id)->objectName();
-            }
-            if (labels && position.isNamed()) {
-                names << main.positionLabel(position.id)->objectName();
-            }
-        }
-        names.sort();
-        return names;
-    }
-    QStringList visiblePositionItems() const { return testing::visiblePositionItems(main); }
-};
-
-QStringList sorted(QStringList names) {
-    names.sort();
-    return names;
-}
+using Fixture = MainWindowFixture;
 
 constexpr std::array kAllHelpPanels{HelpPanel::OdinsRune,  HelpPanel::ThreeRune,
                                     HelpPanel::RunicCross, HelpPanel::ThreeLife,
                                     HelpPanel::UsingRunes, HelpPanel::History};
-
-const QStringList kRuneReading{"imgIntrp", "imgReadBak", "lblInterp", "lblMeaning", "lblRuneName"};
 
 }  // namespace
 
@@ -150,53 +87,12 @@ private Q_SLOTS:
 };
 
 void TestMain::controlsStandAtTheirDesignPlaces_data() {
-    // Written from the design, not from the program's tables.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
-    for (const auto& [name, place] : std::initializer_list<std::pair<const char*, QRect>>{
-             {"imgRune1", QRect(1560, 1680, 1800, 2400)},
-             {"imgThrRuneAct", QRect(345, 2505, 900, 1200)},
-             {"imgThrRuneChal", QRect(2000, 2500, 900, 1200)},
-             {"imgThrRuneOvr", QRect(3645, 2505, 900, 1200)},
-             {"imgRcNow", QRect(2040, 3240, 795, 1095)},
-             {"imgRcPast", QRect(3795, 2490, 795, 1095)},
-             {"imgRcFuture", QRect(285, 2490, 795, 1095)},
-             {"imgRcFound", QRect(2040, 4845, 795, 1095)},
-             {"imgRcChal", QRect(2040, 1650, 795, 1095)},
-             {"imgRcOut", QRect(2040, 75, 795, 1095)},
-             {"imgThrLfBirth", QRect(3795, 2370, 900, 1200)},
-             {"imgThrLfPresent", QRect(1995, 2370, 900, 1200)},
-             {"imgThrLfFutLf", QRect(195, 2370, 900, 1200)},
-             {"imgThrLfPastInc", QRect(1995, 4470, 900, 1200)},
-             {"imgThrLfFutInc", QRect(2025, 210, 900, 1200)},
-             {"imgIntrp", QRect(5025, 405, 615, 855)},
-             {"imgReadBak", QRect(4900, 315, 4200, 5700)},
-             {"lblThrRuneAct", QRect(210, 3795, 1170, 405)},
-             {"lblThrRuneChal", QRect(1860, 3800, 1170, 405)},
-             {"lblThrRuneOvr", QRect(3510, 3795, 1170, 405)},
-             {"lblRcNow", QRect(2145, 4365, 585, 270)},
-             {"lblRcPast", QRect(3885, 3600, 630, 270)},
-             {"lblRcFuture", QRect(330, 3600, 705, 270)},
-             {"lblRcFound", QRect(1845, 5970, 1185, 270)},
-             {"lblRcChal", QRect(1905, 2715, 1065, 270)},
-             {"lblRcOut", QRect(1950, 1185, 945, 270)},
-             {"lblThrLfBirth", QRect(3660, 3645, 1155, 510)},
-             {"lblThrLfPresent", QRect(1935, 3645, 1020, 330)},
-             {"lblThrLfFutLf", QRect(75, 3645, 1155, 510)},
-             {"lblThrLfPastInc", QRect(1770, 5715, 1365, 510)},
-             {"lblThrLfFutInc", QRect(1875, 1485, 1155, 510)},
-             {"lblRuneName", QRect(5310, 510, 3435, 495)},
-             {"lblMeaning", QRect(5685, 1140, 2775, 375)},
-             {"lblInterp", QRect(5070, 1800, 3855, 4110)},
-             {"Command1", QRect(120, 5895, 1020, 360)},
-             {"txtHelpOdin", QRect(5025, 405, 3990, 5505)},
-             {"txtHelpThrRune", QRect(5025, 405, 3990, 5505)},
-             {"txtHelpRuneCross", QRect(5025, 405, 3990, 5505)},
-             {"txtHelpThrLife", QRect(5025, 405, 3990, 5505)},
-             {"txtHelpUseRunes", QRect(5025, 405, 3990, 5505)},
-             {"txtRuneHistory", QRect(5025, 405, 3990, 5505)},
-         }) {
-        QTest::newRow(name) << QString::fromLatin1(name) << place;
+    for (const DesignPlace& control : kMainDesignPlaces) {
+        const TwipRect& place = control.place;
+        QTest::newRow(control.name.data())
+            << toQString(control.name) << QRect(place.left, place.top, place.width, place.height);
     }
 }
 
@@ -300,6 +196,8 @@ void TestMain::labelsHaveTheirDesignLook() {
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(label->font().italic(), italic);
     QCOMPARE(label->textAlign() == TextAlign::Centre, centred);
+    // Every label's text stands at the top of its box, however few lines it takes.
+    QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
     QCOMPARE(label->wordWrap(), wraps);
     QCOMPARE(label->textColour(), colour);
     QVERIFY(!label->autoFillBackground());
@@ -309,9 +207,12 @@ void TestMain::windowAndPanelsHaveTheirDesignLook() {
     Fixture f;
     QCOMPARE(f.main.windowTitle(), "Skelmora");
     QVERIFY(!f.main.windowIcon().isNull());
-    QCOMPARE(f.main.size(), QSize(620, 423));  // 9300 x 6345 twips
+    QCOMPARE(f.main.size(), QSize(kMainDesignPixelWidth, kMainDesignPixelHeight));
     auto* client = qobject_cast<PictureBox*>(f.main.centralWidget());
     QVERIFY(client);
+    // The design places name every control the window has.
+    QCOMPARE(client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
+             static_cast<qsizetype>(kMainDesignPlaces.size()));
     QCOMPARE(client->backgroundColour(), std::optional<Rgb>(kBlack));
     QCOMPARE(client->picture().size(), QSize(1024, 768));
     QCOMPARE(client->fit(), PictureFit::Natural);
@@ -392,8 +293,8 @@ void TestMain::startsWithEmptyBoardAndTextsInstalled() {
     QCOMPARE(f.main.windowTitle(), "Skelmora");
     QCOMPARE(f.main.CurrentSpread(), std::optional(SpreadKind::OdinsRune));
     QCOMPARE(f.main.castSlots(), CastSlots{});
-    QCOMPARE(f.main.oldwidth(), 9300);
-    QCOMPARE(f.main.oldheight(), 6345);
+    QCOMPARE(f.main.oldwidth(), kMainDesignWidth);
+    QCOMPARE(f.main.oldheight(), kMainDesignHeight);
     QCOMPARE(f.shownControls(), QStringList{});
     QVERIFY(!f.main.castButton()->isHidden());
     QCOMPARE(f.main.castButton()->text(), "Cast Runes");
@@ -406,8 +307,8 @@ void TestMain::startsWithEmptyBoardAndTextsInstalled() {
     QVERIFY(f.main.interpretation(42).isEmpty());
     // Centred on the screen at load.
     const QRect screen = f.main.screen()->geometry();
-    QCOMPARE(f.main.x(), (screen.width() - 620) / 2);
-    QCOMPARE(f.main.y(), (screen.height() - 423) / 2);
+    QCOMPARE(f.main.x(), (screen.width() - kMainDesignPixelWidth) / 2);
+    QCOMPARE(f.main.y(), (screen.height() - kMainDesignPixelHeight) / 2);
 }
 
 void TestMain::castAtStartUpShowsOneRune() {
@@ -415,8 +316,7 @@ void TestMain::castAtStartUpShowsOneRune() {
     f.cast();
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
     QCOMPARE(f.shownControls(), QStringList{"imgRune1"});
-    QCOMPARE(imageOf(f.main.positionImage(PositionId::OdinsRune)->picture()),
-             imageOf(f.main.runePicture(12)));
+    QCOMPARE(f.runeShownAt(PositionId::OdinsRune), 12);
     QVERIFY(!f.main.menuItem(RuneMain::Menu::mnuPositions)->isVisible());
     QCOMPARE(f.random.reseeds, 1);
 }
@@ -451,12 +351,14 @@ void TestMain::spreadMenuSwitchesSpreads() {
     QCOMPARE(f.shownControls(), QStringList{});
 
     f.cast();
-    QCOMPARE(f.shownControls(), f.namesOf(spread, true, true));
-    for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
-        QCOMPARE(imageOf(f.main.positionImage(position.id)->picture()),
-                 imageOf(f.main.runePicture(f.main.castSlots()[position.slot])));
-        if (position.isNamed()) {
-            QCOMPARE(f.main.positionLabel(position.id)->textColour(), baseColour(spread));
+    QCOMPARE(f.shownControls(), Fixture::boardOf(spread));
+    for (const DesignPosition& position : kDesignPositions) {
+        if (position.spread == spread) {
+            QCOMPARE(f.runeShownAt(position.id), kFirstDraws.at(position.slot - 1));
+            if (!position.label.empty()) {
+                QCOMPARE(f.main.positionLabel(position.id)->textColour(),
+                         designSpread(spread).base);
+            }
         }
     }
     QCOMPARE(f.main.windowTitle(), caption);
@@ -493,7 +395,7 @@ void TestMain::choosingASpreadDiscardsTheCast() {
     f.choose(SpreadKind::ThreeRune);
     f.random.script({5, 7, 9, 11, 13, 15});
     f.cast();
-    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::ThreeRune, true, true));
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::ThreeRune));
 }
 
 void TestMain::castAgainReplacesRunesAndColours() {
@@ -507,9 +409,8 @@ void TestMain::castAgainReplacesRunesAndColours() {
     f.cast();
     QCOMPARE(f.main.castSlots(), (CastSlots{30, 1, 5, 40, 15, 22}));
     QCOMPARE(f.highlighted(), QStringList{});
-    QCOMPARE(imageOf(f.main.positionImage(PositionId::ThreeLifeBirth)->picture()),
-             imageOf(f.main.runePicture(30)));
-    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::ThreeLife, true, true));
+    QCOMPARE(f.runeShownAt(PositionId::ThreeLifeBirth), 30);
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::ThreeLife));
 }
 
 void TestMain::slotWithoutRuneKeepsItsPicture() {
@@ -518,11 +419,9 @@ void TestMain::slotWithoutRuneKeepsItsPicture() {
     f.cast();
     f.main.castSlots() = CastSlots{0, 99, -3, 1, 1, 1};
     f.main.DoCastRunes();
-    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::ThreeRune, true, true));
-    QCOMPARE(imageOf(f.main.positionImage(PositionId::ThreeRuneAction)->picture()),
-             imageOf(f.main.runePicture(12)));
-    QCOMPARE(imageOf(f.main.positionImage(PositionId::ThreeRuneOverview)->picture()),
-             imageOf(f.main.runePicture(38)));
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::ThreeRune));
+    QCOMPARE(f.runeShownAt(PositionId::ThreeRuneAction), 12);
+    QCOMPARE(f.runeShownAt(PositionId::ThreeRuneOverview), 38);
 
     // Reading such a slot keeps the texts of the last reading and still shows the panel.
     movePointerOver(f.main.positionImage(PositionId::ThreeRuneChallenge));
@@ -533,8 +432,7 @@ void TestMain::slotWithoutRuneKeepsItsPicture() {
     f.main.DoClearInterp();
     movePointerOver(f.main.positionImage(PositionId::ThreeRuneAction));
     QCOMPARE(f.main.label(Control::lblMeaning)->text(), "Separation");
-    QCOMPARE(imageOf(f.main.picture(Control::imgIntrp)->picture()),
-             imageOf(f.main.runePicture(12)));
+    QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), 12);
     QVERIFY(!f.main.picture(Control::imgReadBak)->isHidden());
 
     // A position that never had a picture shows none.
@@ -596,35 +494,33 @@ void TestMain::pointingAtARuneShowsItsReading() {
     QFETCH(PositionId, position);
     QFETCH(QString, highlight);
     QFETCH(Rgb, colour);
-    const SpreadPosition& place = SpreadCatalogue::position(position);
+    const DesignPosition& place = designPosition(position);
     Fixture f;
     f.choose(place.spread);
     f.cast();
     f.main.ShowHelpPanel(HelpPanel::RunicCross);
     // Another position first, so the reading has to change.
-    for (const SpreadPosition& other : SpreadCatalogue::positions(place.spread)) {
-        if (other.id != position) {
+    for (const DesignPosition& other : kDesignPositions) {
+        if (other.spread == place.spread && other.id != position) {
             movePointerOver(f.main.positionImage(other.id));
         }
     }
     movePointerOver(f.main.positionImage(position));
 
-    const RuneEntry rune = *RuneCatalogue::byNumber(f.main.castSlots()[place.slot]);
-    QCOMPARE(imageOf(f.main.picture(Control::imgIntrp)->picture()),
-             imageOf(f.main.runePicture(rune.number)));
-    QCOMPARE(imageOf(f.main.positionImage(position)->picture()),
-             imageOf(f.main.runePicture(rune.number)));
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(rune.name));
-    QCOMPARE(f.main.label(Control::lblMeaning)->text(), toQString(rune.meaning));
-    QCOMPARE(f.main.label(Control::lblInterp)->text(), f.main.interpretation(rune.number));
-    QCOMPARE(f.shownControls(), sorted(f.namesOf(place.spread, true, true) + kRuneReading));
+    const DesignRune& rune = designRune(kFirstDraws.at(place.slot - 1));
+    QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), rune.number);
+    QCOMPARE(f.runeShownAt(position), rune.number);
+    QCOMPARE(f.text(Control::lblRuneName), toQString(rune.name));
+    QCOMPARE(f.text(Control::lblMeaning), toQString(rune.meaning));
+    QCOMPARE(f.text(Control::lblInterp), RuneCatalogue::loadInterpretation(rune.number));
+    QCOMPARE(f.shownControls(), sorted(Fixture::boardOf(place.spread) + kRuneReading));
     QCOMPARE(f.highlighted(), highlight.isEmpty() ? QStringList{} : QStringList{highlight});
     if (!highlight.isEmpty()) {
         QCOMPARE(f.main.positionLabel(position)->textColour(), colour);
     }
     // Pointer moves repeat: the same result.
     movePointerOver(f.main.positionImage(position));
-    QCOMPARE(f.shownControls(), sorted(f.namesOf(place.spread, true, true) + kRuneReading));
+    QCOMPARE(f.shownControls(), sorted(Fixture::boardOf(place.spread) + kRuneReading));
 }
 
 void TestMain::readingShowsTheRuneNowInTheSlot() {
@@ -632,13 +528,11 @@ void TestMain::readingShowsTheRuneNowInTheSlot() {
     Fixture f;
     f.choose(SpreadKind::RunicCross);
     f.cast();
-    QCOMPARE(imageOf(f.main.positionImage(PositionId::RunicCrossFuture)->picture()),
-             imageOf(f.main.runePicture(38)));
+    QCOMPARE(f.runeShownAt(PositionId::RunicCrossFuture), 38);
     f.main.castSlots().r3 = 7;
     movePointerOver(f.main.positionImage(PositionId::RunicCrossFuture));
-    QCOMPARE(imageOf(f.main.positionImage(PositionId::RunicCrossFuture)->picture()),
-             imageOf(f.main.runePicture(7)));
-    QCOMPARE(imageOf(f.main.picture(Control::imgIntrp)->picture()), imageOf(f.main.runePicture(7)));
+    QCOMPARE(f.runeShownAt(PositionId::RunicCrossFuture), 7);
+    QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), 7);
     QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Gebo");
 }
 
@@ -664,7 +558,7 @@ void TestMain::keyboardReadsTheBoard() {
     QCOMPARE(QApplication::focusWidget()->objectName(), "imgRcChal");
     QCOMPARE(f.main.label(Control::lblMeaning)->text(), "Self (Reversed)");  // slot 5 holds 9
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::RunicCross, true, true));
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::RunicCross));
 
     // A focused stone that is cleared away passes no reading on to another one.
     f.choose(SpreadKind::ThreeRune);
@@ -746,27 +640,35 @@ void TestMain::pointingAtTheTextHidesTheReading() {
 
 void TestMain::positionsItemsDescribeTheirPosition_data() {
     QTest::addColumn<PositionId>("position");
-    for (PositionId id : SpreadCatalogue::positionsMenuOrder()) {
-        const SpreadPosition& position = SpreadCatalogue::position(id);
-        QTest::newRow(position.descriptionKey.data()) << id;
+    for (const DesignPosition& position : kDesignPositions) {
+        if (!position.item.empty()) {
+            QTest::newRow(position.item.data()) << position.id;
+        }
     }
 }
 
 void TestMain::positionsItemsDescribeTheirPosition() {
     QFETCH(PositionId, position);
-    const SpreadPosition& place = SpreadCatalogue::position(position);
+    const DesignPosition& place = designPosition(position);
     Fixture f;
     f.choose(place.spread);
     f.cast();
-    movePointerOver(f.main.positionImage(SpreadCatalogue::positions(place.spread).front().id));
+    // Another position's reading and highlight first, and a help panel over it.
+    for (const DesignPosition& other : kDesignPositions) {
+        if (other.spread == place.spread && other.id != position) {
+            movePointerOver(f.main.positionImage(other.id));
+        }
+    }
     f.main.ShowHelpPanel(HelpPanel::OdinsRune);
-    f.main.positionItem(position)->trigger();
+    f.main.findChild<QAction*>(toQString(place.item))->trigger();
 
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(place.name));
-    QCOMPARE(f.main.label(Control::lblInterp)->text(), SpreadCatalogue::loadDescription(position));
-    QCOMPARE(f.shownControls(), sorted(f.namesOf(place.spread, true, true) +
+    QCOMPARE(f.text(Control::lblRuneName), toQString(place.name));
+    QCOMPARE(f.text(Control::lblInterp), SpreadCatalogue::loadDescription(position));
+    QCOMPARE(f.text(Control::lblInterp).size(), place.descriptionLength);
+    QCOMPARE(f.shownControls(), sorted(Fixture::boardOf(place.spread) +
                                        QStringList{"imgReadBak", "lblInterp", "lblRuneName"}));
-    QCOMPARE(f.highlighted(), QStringList{f.main.positionLabel(position)->objectName()});
+    QCOMPARE(f.highlighted(), QStringList{toQString(place.label)});
+    QCOMPARE(f.main.positionLabel(position)->textColour(), designSpread(place.spread).highlight);
 }
 
 void TestMain::descriptionBeforeACastAndAfter() {
@@ -846,12 +748,11 @@ void TestMain::castAndReadingCloseTheHelp() {
     f.choose(SpreadKind::RunicCross);
     f.main.helpItem(HelpPanel::RunicCross)->trigger();
     f.cast();
-    QCOMPARE(f.shownControls(), f.namesOf(SpreadKind::RunicCross, true, true));
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::RunicCross));
 
     f.main.helpItem(HelpPanel::ThreeRune)->trigger();
     movePointerOver(f.main.positionImage(PositionId::RunicCrossFuture));
-    QCOMPARE(f.shownControls(),
-             sorted(f.namesOf(SpreadKind::RunicCross, true, true) + kRuneReading));
+    QCOMPARE(f.shownControls(), sorted(Fixture::boardOf(SpreadKind::RunicCross) + kRuneReading));
     QCOMPARE(f.highlighted(), QStringList{"lblRcFuture"});
 
     // Odins Rune's reading closes a help panel after the reading.
@@ -863,12 +764,13 @@ void TestMain::castAndReadingCloseTheHelp() {
 }
 
 void TestMain::layoutFollowsTheWindowSize_data() {
-    // Window sizes in pixels, one after another, starting from the design size of 620 x 423.
+    // Window sizes in pixels, one after another, starting from the design size.
     QTest::addColumn<QList<QSize>>("sizes");
-    QTest::newRow("maximized and restored") << QList<QSize>{{1920, 1080}, {620, 423}};
-    QTest::newRow("one pixel wider") << QList<QSize>{{621, 423}};
-    QTest::newRow("width only") << QList<QSize>{{900, 423}};
-    QTest::newRow("height only") << QList<QSize>{{620, 700}};
+    const QSize designed(kMainDesignPixelWidth, kMainDesignPixelHeight);
+    QTest::newRow("maximized and restored") << QList<QSize>{{1920, 1080}, designed};
+    QTest::newRow("one pixel wider") << QList<QSize>{designed + QSize(1, 0)};
+    QTest::newRow("width only") << QList<QSize>{{900, designed.height()}};
+    QTest::newRow("height only") << QList<QSize>{{designed.width(), 700}};
     QTest::newRow("smaller than designed") << QList<QSize>{{401, 300}};
     QTest::newRow("minimized and restored") << QList<QSize>{{1920, 1080}, {160, 31}, {1920, 1080}};
     QTest::newRow("dragging the border")
@@ -887,36 +789,17 @@ void TestMain::layoutFollowsTheWindowSize() {
         QTRY_COMPARE(f.main.oldheight(), pixelsToTwips(size.height()));
     }
     const QSize last = sizes.last();
-    const double dx = (pixelsToTwips(last.width()) - 9300) / 2.0;
-    const double dy = (pixelsToTwips(last.height()) - 6345) / 2.0;
-    const ControlPlacer& placer = f.main.placer();
-    const auto expect = [&](QWidget* control, TwipRect design, bool sideways) {
-        const TwipPlace expected{design.left + (sideways ? dx : 0), design.top + dy, design.width,
-                                 design.height};
-        QCOMPARE(placer.placeOf(control), expected);
-        QCOMPARE(control->pos(), QPoint(twipsToPixels(expected.left), twipsToPixels(expected.top)));
-    };
-    // Design places, and whether the control moves sideways too.
-    const std::initializer_list<std::tuple<const char*, TwipRect, bool>> kPlaces{
-        {"Command1", {120, 5895, 1020, 360}, false},
-        {"imgReadBak", {4900, 315, 4200, 5700}, true},
-        {"imgIntrp", {5025, 405, 615, 855}, true},
-        {"lblInterp", {5070, 1800, 3855, 4110}, true},
-        {"lblRuneName", {5310, 510, 3435, 495}, true},
-        {"lblMeaning", {5685, 1140, 2775, 375}, true},
-        {"imgRune1", {1560, 1680, 1800, 2400}, true},
-        {"txtHelpOdin", {5025, 405, 3990, 5505}, true},
-        {"txtRuneHistory", {5025, 405, 3990, 5505}, true},
-        {"imgThrRuneAct", {345, 2505, 900, 1200}, false},
-        {"lblThrRuneAct", {210, 3795, 1170, 405}, false},
-        {"imgRcPast", {3795, 2490, 795, 1095}, false},
-        {"lblRcFound", {1845, 5970, 1185, 270}, false},
-        {"imgThrLfFutInc", {2025, 210, 900, 1200}, false},
-        {"lblThrLfPastInc", {1770, 5715, 1365, 510}, false},
-    };
-    for (const auto& [name, place, sideways] : kPlaces) {
-        expect(f.main.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name)), place,
-               sideways);
+    const double dx = (pixelsToTwips(last.width()) - kMainDesignWidth) / 2.0;
+    const double dy = (pixelsToTwips(last.height()) - kMainDesignHeight) / 2.0;
+    // Every control, shown or hidden, at its design place plus the shift its kind of move gives.
+    for (const DesignPlace& control : kMainDesignPlaces) {
+        QWidget* widget = f.main.centralWidget()->findChild<QWidget*>(toQString(control.name));
+        QVERIFY2(widget, control.name.data());
+        const TwipRect& at = control.place;
+        const TwipPlace expected{at.left + (control.moves == Moves::Both ? dx : 0), at.top + dy,
+                                 at.width, at.height};
+        QCOMPARE(f.main.placer().placeOf(widget), expected);
+        QCOMPARE(widget->pos(), QPoint(twipsToPixels(expected.left), twipsToPixels(expected.top)));
     }
     // A board shown after the resizes stands at its shifted place.
     f.cast();
@@ -928,14 +811,15 @@ void TestMain::maximizedLayoutIsCentred() {
     Fixture f;
     f.main.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&f.main));
-    QTRY_VERIFY(f.main.width() > 620);
+    QTRY_VERIFY(f.main.width() > kMainDesignPixelWidth);
     const int w = pixelsToTwips(f.main.width());
     const int h = pixelsToTwips(f.main.height());
     QTRY_COMPARE(f.main.oldwidth(), w);
     QCOMPARE(f.main.placer().placeOf(f.main.picture(Control::imgReadBak)),
-             (TwipPlace{4900 + (w - 9300) / 2.0, 315 + (h - 6345) / 2.0, 4200, 5700}));
+             (TwipPlace{4900 + (w - kMainDesignWidth) / 2.0, 315 + (h - kMainDesignHeight) / 2.0,
+                        4200, 5700}));
     QCOMPARE(f.main.placer().placeOf(f.main.positionImage(PositionId::ThreeRuneAction)),
-             (TwipPlace{345, 2505 + (h - 6345) / 2.0, 900, 1200}));
+             (TwipPlace{345, 2505 + (h - kMainDesignHeight) / 2.0, 900, 1200}));
     f.main.close();
 }
 

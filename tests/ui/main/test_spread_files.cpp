@@ -4,17 +4,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "tests/support/fakes.h"
 #include "tests/support/main_window.h"
-#include "ui/main/rune_main.h"
-#include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture_box.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -25,18 +19,11 @@ namespace {
 // A Runic Cross cast of 12, 3, 38, 20, 9 and 27 as Save writes it.
 const QByteArray kRunicCross("\"Runic Cross\"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n27\r\n");
 
-struct Fixture {
-    Fixture() { fakes.random.repeatEachCast(); }
-
-    FakeServices fakes;
-    FakeProgramWindows windows;
-    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(fakes.services(), windows);
-    RuneMain& main = *window;
+// A main window of its own and a folder for its files.
+struct Fixture : MainWindowFixture {
     QTemporaryDir folder;
 
     QString path(const QString& name) const { return folder.filePath(name); }
-    void choose(SpreadKind spread) { main.spreadItem(spread)->trigger(); }
-    void cast() { main.castButton()->click(); }
     void save(const QString& name) {
         fakes.files.nextName = name;
         main.menuItem(Menu::mnuSave)->trigger();
@@ -45,8 +32,6 @@ struct Fixture {
         fakes.files.nextName = name;
         main.menuItem(Menu::mnuLoad)->trigger();
     }
-    QStringList shownControls() const { return testing::shownControls(main); }
-    QStringList visiblePositionItems() const { return testing::visiblePositionItems(main); }
 };
 
 QByteArray contentsOf(const QString& path) {
@@ -106,11 +91,8 @@ void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.formtitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
-    QCOMPARE(f.shownControls(), (QStringList{"imgRcChal", "imgRcFound", "imgRcFuture", "imgRcNow",
-                                             "imgRcOut", "imgRcPast", "lblRcChal", "lblRcFound",
-                                             "lblRcFuture", "lblRcNow", "lblRcOut", "lblRcPast"}));
-    QCOMPARE(f.main.positionImage(PositionId::RunicCrossFuture)->picture().toImage(),
-             f.main.runePicture(38).toImage());
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::RunicCross));
+    QCOMPARE(f.runeShownAt(PositionId::RunicCrossFuture), 38);
     QVERIFY(f.main.menuItem(Menu::mnuPositions)->isVisible());
     QCOMPARE(f.visiblePositionItems(),
              (QStringList{"mnuNow", "mnuPast", "mnuFuture", "mnuFoundation", "mnuChallenge",
@@ -253,8 +235,7 @@ void TestSpreadFiles::slotsWithoutARune() {
     QCOMPARE(f.main.castSlots(), (CastSlots{0, 99, -3, 1, 1, 1}));
     // Each position keeps the picture it had and is shown all the same.
     QCOMPARE(f.shownControls().size(), 6);
-    QCOMPARE(f.main.positionImage(PositionId::ThreeRuneAction)->picture().toImage(),
-             f.main.runePicture(12).toImage());
+    QCOMPARE(f.runeShownAt(PositionId::ThreeRuneAction), 12);
     f.save(f.path(QStringLiteral("again.spd")));  // slot 1 is 0
     QCOMPARE(f.fakes.messages.shown.size(), 1);
 }

@@ -4,11 +4,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
-#include <memory>
 
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
-#include "tests/support/fakes.h"
+#include "tests/support/main_window.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
 #include "ui/print/prn_spread.h"
@@ -118,44 +117,26 @@ QString interpretationOf(int rune) {
     return RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(rune)).simplified();
 }
 
-// What the main window asks of the program's owner, as far as printing goes.
-class PrintingWindows final : public ProgramWindows {
-public:
-    explicit PrintingWindows(const Services& services) : services_(services) {}
-    void viewRunes() override {}
-    void printSpread() override { DoPrintSpread(*main, page, services_); }
-    void showInfo() override {}
-    void showAbout() override {}
-    void exitProgram() override {}
-    void mainWindowClosing() override {}
-
-    RuneMain* main = nullptr;
-    WindowSlot<PrnSpread> page{[] { return new PrnSpread; }};
-
-private:
-    const Services& services_;
-};
-
 enum class Paper { PdfFile, FakePrinter };
 
-struct Fixture {
-    explicit Fixture(Paper paper = Paper::PdfFile)
-        : services{fakes.messages, fakes.files,
-                   paper == Paper::PdfFile ? static_cast<PagePrinter&>(pdf) : fakes.printer,
-                   fakes.random} {
-        windows.main = &main;
+// A main window of its own whose Print Spread prints, to a PDF file or to the fake printer alone.
+struct Fixture : MainWindowFixture {
+    explicit Fixture(Paper paper = Paper::PdfFile) {
+        if (paper == Paper::PdfFile) {
+            fakes.printer.passTo = &pdf;
+        }
+        windows.actions[QStringLiteral("printSpread")] = [this] {
+            DoPrintSpread(main, page, fakes.services());
+        };
     }
 
-    FakeServices fakes;
     QTemporaryDir dir;
     QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
     PdfFilePrinter pdf{pdfPath};
-    Services services;
-    PrintingWindows windows{services};
-    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(services, windows);
-    RuneMain& main = *window;
+    WindowSlot<PrnSpread> page{[] { return new PrnSpread; }};
 
-    // The caption as the Spread menu or a spread file leaves it.
+    // In place of the driver's own two, since a print starts from any caption and any slots:
+    // the caption as the Spread menu or a spread file leaves it,
     void choose(const QString& caption) {
         if (caption == main.windowTitle()) {
             return;
@@ -166,7 +147,7 @@ struct Fixture {
             main.setWindowTitle(caption);
         }
     }
-    // The runes laid out as a cast or a spread file does.
+    // and the runes laid out as a cast or a spread file does.
     void cast(const CastSlots& slots) {
         main.castSlots() = slots;
         main.DoCastRunes();
@@ -176,7 +157,7 @@ struct Fixture {
     // What a print must not leave behind: the page window, a help panel, the reading panel.
     QStringList leftBehind() const {
         QStringList shown;
-        if (windows.page.isLoaded()) {
+        if (page.isLoaded()) {
             shown << QStringLiteral("PrnSpread");
         }
         for (QWidget* control : main.centralWidget()->findChildren<QWidget*>()) {

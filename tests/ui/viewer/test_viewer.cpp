@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
 
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
 #include "tests/support/main_window.h"
+#include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
@@ -26,76 +26,10 @@ Q_DECLARE_METATYPE(SpreadKind)
 
 namespace {
 
-struct ListEntry {
-    const char* entry;
-    int number;
-    const char* name;
-    const char* meaning;
-};
-
-// The viewer's list in alphabetical order, with each entry's rune, as the design gives them.
-constexpr std::array<ListEntry, 41> kList{{
-    {"Algiz", 10, "Algiz", "Protection"},
-    {"Algiz (Reversed)", 11, "Algiz", "Protection (Reversed)"},
-    {"Ansuz", 5, "Ansuz", "Signals"},
-    {"Ansuz (Reversed)", 6, "Ansuz", "Signals (Reversed)"},
-    {"Berkana", 34, "Berkana", "Growth"},
-    {"Berkana (Reversed)", 35, "Berkana", "Growth (Reversed)"},
-    {"Dagaz", 38, "Dagaz", "Breakthrough"},
-    {"Ehwaz", 32, "Ehwaz", "Movement"},
-    {"Ehwaz (Reversed)", 33, "Ehwaz", "Movement (Reversed)"},
-    {"Eihwaz", 12, "Eihwaz", "Defense"},
-    {"Fehu", 25, "Fehu", "Possessions"},
-    {"Fehu (Reversed)", 26, "Fehu", "Possessions (Reversed)"},
-    {"Gebo", 7, "Gebo", "Partnership"},
-    {"Hagalaz", 29, "Hagalaz", "Disruption"},
-    {"Inguz", 13, "Inguz", "Fertility"},
-    {"Isa", 37, "Isa", "Standstill"},
-    {"Jera", 22, "Jera", "Harvest"},
-    {"Kano", 20, "Kano", "Opening"},
-    {"Kano (Reversed)", 21, "Kano", "Opening (Reversed)"},
-    {"Laguz", 30, "Laguz", "Flow"},
-    {"Laguz (Reversed)", 31, "Laguz", "Flow (Reversed)"},
-    {"Mannaz", 8, "Mannaz", "Self"},
-    {"Mannaz (Reversed)", 9, "Mannaz", "Self (Reversed)"},
-    {"Nauthiz", 14, "Nauthiz", "Constraint"},
-    {"Nauthiz (Reversed)", 15, "Nauthiz", "Constraint (Reversed)"},
-    {"Odin", 41, "Odin", "The Unknown"},
-    {"Othila", 3, "Othila", "Separation"},
-    {"Othila (Reversed)", 4, "Othila", "Separation (Reversed)"},
-    {"Perth", 16, "Perth", "Initiation"},
-    {"Perth (Reversed)", 17, "Perth", "Initiation (Reversed)"},
-    {"Raido", 27, "Raido", "Journey"},
-    {"Raido (Reversed)", 28, "Raido", "Journey (Reversed)"},
-    {"Sowelu", 36, "Sowelu", "Wholeness"},
-    {"Teiwaz", 18, "Teiwaz", "Warrior"},
-    {"Teiwaz (Reversed)", 19, "Teiwaz", "Warrior (Reversed)"},
-    {"Thurisaz", 39, "Thurisaz", "Gateway"},
-    {"Thurisaz (Reversed)", 40, "Thurisaz", "Gateway (Reversed)"},
-    {"Uruz", 1, "Uruz", "Strength"},
-    {"Uruz (Reversed)", 2, "Uruz", "Strength (Reversed)"},
-    {"Wunjo", 23, "Wunjo", "Joy"},
-    {"Wunjo (Reversed)", 24, "Wunjo", "Joy (Reversed)"},
-}};
-
-const QStringList kRuneReading{"imgIntrp", "imgReadBak", "lblInterp", "lblMeaning", "lblRuneName"};
-
-QStringList sorted(QStringList names) {
-    names.sort();
-    return names;
-}
-
-struct Fixture {
-    Fixture() { fakes.random.repeatEachCast(); }  // draws 12, 3, 38, 20, 9, 27
-
-    FakeServices fakes;
-    FakeProgramWindows windows;
-    std::unique_ptr<RuneMain> window = std::make_unique<RuneMain>(fakes.services(), windows);
-    RuneMain& main = *window;
+// A main window of its own and the viewer, loaded on use as the program loads it.
+struct Fixture : MainWindowFixture {
     WindowSlot<Information> viewer{[this] { return new Information(main); }};
 
-    void choose(SpreadKind spread) { main.spreadItem(spread)->trigger(); }
-    void cast() { main.castButton()->click(); }
     Information& open() {
         openViewer(main, viewer);
         return *viewer.ifLoaded();
@@ -129,17 +63,6 @@ struct Fixture {
         QVERIFY(info().combo1()->hasFocus());
     }
 
-    // The rune whose picture a control shows, 0 for none of the 41.
-    int runeIn(const PictureBox* box) const {
-        const QImage shown = box->picture().toImage();
-        for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
-            if (main.runePicture(number).toImage() == shown) {
-                return number;
-            }
-        }
-        return 0;
-    }
-    QStringList shownControls() const { return testing::shownControls(main); }
     // Everything the user sees of a cast: shown controls with their runes, the label colours and
     // the slots behind them.
     QStringList board() const {
@@ -168,8 +91,7 @@ struct Fixture {
                      .arg(slots.r6);
         return lines;
     }
-    PictureBox* imgRune1() const { return main.positionImage(PositionId::OdinsRune); }
-    QString text(Control control) const { return main.label(control)->text(); }
+    int runeInImgRune1() const { return runeShownAt(PositionId::OdinsRune); }
 };
 
 }  // namespace
@@ -241,8 +163,8 @@ void TestViewer::windowHasItsDesign() {
     QCOMPARE(combo->palette().color(QPalette::Text), QColor(0, 0, 192));
     QCOMPARE(combo->palette().color(QPalette::Base), combo->palette().color(QPalette::Button));
     QStringList entries;
-    for (const ListEntry& entry : kList) {
-        entries << QString::fromLatin1(entry.entry);
+    for (const DesignRune& entry : kDesignRunes) {
+        entries << toQString(entry.entry);
     }
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) {
@@ -328,10 +250,9 @@ void TestViewer::everyEntryShowsItsRune_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("meaning");
-    for (const ListEntry& entry : kList) {
-        QTest::newRow(entry.entry)
-            << QString::fromLatin1(entry.entry) << entry.number << QString::fromLatin1(entry.name)
-            << QString::fromLatin1(entry.meaning);
+    for (const DesignRune& entry : kDesignRunes) {
+        QTest::newRow(entry.entry.data()) << toQString(entry.entry) << entry.number
+                                          << toQString(entry.name) << toQString(entry.meaning);
     }
 }
 
@@ -345,7 +266,7 @@ void TestViewer::everyEntryShowsItsRune() {
     f.cast();
     f.open();
     f.pick(entry);
-    QCOMPARE(f.runeIn(f.imgRune1()), number);
+    QCOMPARE(f.runeInImgRune1(), number);
     QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), number);
     QCOMPARE(f.text(Control::lblRuneName), name);
     QCOMPARE(f.text(Control::lblMeaning), meaning);
@@ -368,12 +289,12 @@ void TestViewer::arrowKeysStepThroughTheList() {
     QCOMPARE(f.shownControls(), QStringList{});
     QCOMPARE(f.main.castSlots().r1, 12);
 
-    for (const ListEntry& entry : kList) {
+    for (const DesignRune& entry : kDesignRunes) {
         QTest::keyClick(combo, Qt::Key_Down);
-        QCOMPARE(combo->currentText(), entry.entry);
+        QCOMPARE(combo->currentText(), toQString(entry.entry));
         QCOMPARE(f.main.castSlots().r1, entry.number);
-        QCOMPARE(f.runeIn(f.imgRune1()), entry.number);
-        QCOMPARE(f.text(Control::lblMeaning), entry.meaning);
+        QCOMPARE(f.runeInImgRune1(), entry.number);
+        QCOMPARE(f.text(Control::lblMeaning), toQString(entry.meaning));
     }
     QTest::keyClick(combo, Qt::Key_Down);  // the last entry stays
     QCOMPARE(combo->currentText(), "Wunjo (Reversed)");
@@ -480,7 +401,7 @@ void TestViewer::captionNamingNoSpreadKeepsTheChoice() {
     f.closeViewer();
     QCOMPARE(f.main.castSlots(), (CastSlots{7, 3, 38, 20, 9, 27}));
     QCOMPARE(f.shownControls(), QStringList{"imgRune1"});
-    QCOMPARE(f.runeIn(f.imgRune1()), 7);
+    QCOMPARE(f.runeInImgRune1(), 7);
     QVERIFY(f.main.castButton()->isEnabled());
     QVERIFY(f.main.menuItem(Menu::mnuSpread)->isEnabled());
 
