@@ -8,7 +8,8 @@ scripts/setup.sh
 cmake --preset test
 cmake --build --preset test
 scripts/check-connects.sh build/test
-# The desktop entry, the AppStream metadata and the .deb built from the install.
+# The desktop entry, the AppStream metadata, the manual page and the .deb built from the
+# install: lintian, and a second build elsewhere that must give the same bytes.
 packaging/check-package.sh build/package
 # The spread file reader under the fuzzer for a minute; any finding fails.
 scripts/fuzz.sh 60
