@@ -94,10 +94,12 @@ check_documents() {
     fail "the manual page is not the one of Skelmora $version"
   local logged
   logged=$(dpkg-parsechangelog -l packaging/changelog -S Version)
-  [[ $logged == "$version" ]] || fail "the changelog's latest version is $logged, the project is $version"
+  [[ $logged == "$version" ]] ||
+    fail "the changelog's latest version is $logged, the project is $version"
   [[ -f $stage/usr/share/doc/skelmora/copyright ]] || fail "no copyright file"
 }
 
+# One check for each kind of file installed for a desktop or a distribution to read.
 check_desktop_entry
 check_metainfo
 check_documents
