@@ -7,16 +7,29 @@
 #   private-cups.sh start DIR             start cupsd, add the queue, print
 #                                         CUPS_SERVER=DIR/cups.sock on stdout
 #   private-cups.sh stop DIR              stop that cupsd (and nothing else)
-#   private-cups.sh wait-output DIR [S]   wait (S s, default 60) until no job
-#                                         is pending and the output exists, then
-#                                         print the number of %%Page: comments
-#   private-cups.sh clear-output DIR      remove the output file
+#   private-cups.sh add-queue DIR NAME PAPER [ps|pdf]
+#                                         one more queue, on PAPER (Letter, A4),
+#                                         with the generic PostScript (ps) or
+#                                         PDF (pdf) driver
+#   private-cups.sh set-default DIR NAME  make NAME the default destination
+#   private-cups.sh no-default DIR        keep the queues, but have no default
+#   private-cups.sh wait-output DIR [S] [QUEUE]
+#                                         wait (S s, default 60) until QUEUE has
+#                                         no job pending and its output exists,
+#                                         then print the output's page count
+#   private-cups.sh clear-output DIR [QUEUE]  remove QUEUE's output file
+#   private-cups.sh output DIR [QUEUE]    print the path of QUEUE's output file
+#   private-cups.sh job-document DIR      print the path of the newest job's
+#                                         document, as the server keeps it
 #   private-cups.sh status DIR            exit 0 if that cupsd is up
 #
 # The queue "skelmora-test" is the private server's default. It uses the
-# generic PostScript driver and a file: device, DIR/out/print.ps. Each job
-# truncates that file, so it holds the last job only; clear it before a job
-# when you want to be sure the count comes from that job.
+# generic PostScript driver on Letter paper. Each queue prints to a file:
+# device, DIR/out/QUEUE, which each job truncates, so it holds the last job
+# only; clear it before a job when you want to be sure the count comes from
+# that job. The server keeps every job's document in DIR/spool. QUEUE is
+# skelmora-test where it is left out. set-default and no-default return once
+# the server reports the change.
 #
 # Clients only see this server while CUPS_SERVER points at the socket; also
 # keep PRINTER and LPDEST unset, or they override the default queue.
@@ -26,8 +39,12 @@
 set -euo pipefail
 
 QUEUE=skelmora-test
-MODEL=${PRIVATE_CUPS_MODEL:-drv:///sample.drv/generic.ppd}
+POSTSCRIPT_MODEL=drv:///sample.drv/generic.ppd
+PDF_MODEL=lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd
 START_TIMEOUT=20
+# How long the server may take to report a change of its default; a busy
+# machine has been seen to need more than the moment it usually takes.
+DEFAULT_TIMEOUT=30
 
 die() {
     echo "private-cups: $*" >&2
@@ -35,7 +52,7 @@ die() {
 }
 
 usage() {
-    sed -n '5,13s/^# \{0,1\}//p' "$0" >&2
+    sed -n '7,24s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -129,6 +146,7 @@ WebInterface No
 DefaultAuthType None
 ErrorPolicy abort-job
 PreserveJobHistory Yes
+PreserveJobFiles Yes
 MaxJobs 0
 <Location />
   Order allow,deny
@@ -146,8 +164,58 @@ MaxJobs 0
 EOF
 }
 
+# add_queue DIR NAME PAPER ps|pdf: a queue that prints to the file DIR/out/NAME.
+add_queue() {
+    local dir=$1 name=$2 paper=$3 kind=$4 model err
+    case $kind in
+    ps) model=$POSTSCRIPT_MODEL ;;
+    pdf) model=$PDF_MODEL ;;
+    *) die "the driver is ps or pdf, not $kind" ;;
+    esac
+    [[ $name =~ ^[A-Za-z0-9_-]+$ ]] || die "not a queue name: $name"
+    [[ $paper =~ ^[A-Za-z0-9.]+$ ]] || die "not a paper name: $paper"
+    # lpadmin warns on every run that PPD drivers are deprecated; only show
+    # what it says when it fails.
+    if ! err=$(client_env "$dir" lpadmin -p "$name" -E -v "file://$dir/out/$name" -m "$model" \
+        -D "Skelmora test printer ($paper)" -o "PageSize=$paper" \
+        -o printer-error-policy=abort-job 2>&1); then
+        echo "$err" >&2
+        log_tail "$dir"
+        die "could not create queue $name"
+    fi
+    client_env "$dir" cupsenable "$name"
+    client_env "$dir" cupsaccept "$name"
+}
+
+# What the server names as its default: the queue, or nothing.
+reported_default() {
+    local out
+    out=$(client_env "$1" lpstat -d 2>&1) || true
+    if [[ $out =~ ^system\ default\ destination:\ (.+)$ ]]; then
+        echo "${BASH_REMATCH[1]}"
+    fi
+}
+
+# wait_default DIR NAME: until the server reports NAME as its default (none
+# for an empty NAME). Each second the request is made again, in case the
+# server, busy, let it go.
+wait_default() {
+    local dir=$1 name=$2 i now=""
+    for ((i = 0; i < DEFAULT_TIMEOUT * 10; i++)); do
+        now=$(reported_default "$dir")
+        [[ $now == "$name" ]] && return 0
+        if [[ -n $name ]] && ((i % 10 == 0)); then
+            client_env "$dir" lpadmin -d "$name" || true
+        fi
+        sleep 0.1
+    done
+    log_tail "$dir"
+    echo "lpstat -d: $(client_env "$dir" lpstat -d 2>&1)" >&2
+    die "${name:-no queue} is not the default destination after ${DEFAULT_TIMEOUT}s (the server reports ${now:-none})"
+}
+
 cmd_start() {
-    local dir pid i err
+    local dir pid i
     dir=$(abs_dir "$1")
     # sun_path holds 108 bytes including the terminating NUL.
     ((${#dir} + 10 < 108)) || die "path too long for a Unix socket: $dir"
@@ -160,8 +228,8 @@ cmd_start() {
 
     mkdir -p "$dir"/{spool/tmp,cache,state,log,out,ppd}
     # A restart on the same folder begins with no queue, jobs or output.
-    rm -f "$dir/cups.sock" "$dir/cupsd.pid" "$dir/printers.conf" \
-        "$dir/cache/job.cache" "$dir/out/print.ps"
+    rm -f "$dir/cups.sock" "$dir/cupsd.pid" "$dir/printers.conf" "$dir/cache/job.cache"
+    rm -f "$dir"/out/* "$dir"/ppd/*
     find "$dir/spool" -maxdepth 1 -type f -delete
     if [[ $(id -u) -eq 0 ]]; then
         # Filters run as lp: they must reach the spool, temp and PPD folders.
@@ -205,22 +273,44 @@ cmd_start() {
         die "cupsd not ready after ${START_TIMEOUT}s"
     fi
 
-    # lpadmin warns on every run that PPD drivers are deprecated; only show
-    # what it says when it fails.
-    if ! err=$(client_env "$dir" lpadmin -p "$QUEUE" -E -v "file://$dir/out/print.ps" \
-        -m "$MODEL" -D "Skelmora test printer" -o printer-error-policy=abort-job 2>&1); then
-        echo "$err" >&2
-        log_tail "$dir"
-        die "could not create queue $QUEUE"
-    fi
-    client_env "$dir" cupsenable "$QUEUE"
-    client_env "$dir" cupsaccept "$QUEUE"
-    client_env "$dir" lpadmin -d "$QUEUE"
-    [[ $(client_env "$dir" lpstat -d) == *": $QUEUE" ]] ||
-        { log_tail "$dir"; die "$QUEUE is not the default destination"; }
+    add_queue "$dir" "$QUEUE" Letter ps
+    wait_default "$dir" "$QUEUE"
 
     trap - EXIT INT TERM HUP
     echo "CUPS_SERVER=$dir/cups.sock"
+}
+
+# The folder of a running private server.
+running_dir() {
+    local dir
+    dir=$(existing_dir "$1")
+    [[ -n $(running_pid "$dir") ]] || die "no private cupsd running for $dir"
+    echo "$dir"
+}
+
+cmd_add_queue() {
+    (($# >= 3)) || usage
+    local dir
+    dir=$(running_dir "$1")
+    add_queue "$dir" "$2" "$3" "${4:-ps}"
+}
+
+cmd_set_default() {
+    local dir
+    dir=$(running_dir "$1")
+    [[ -n ${2:-} ]] || usage
+    wait_default "$dir" "$2"
+}
+
+# CUPS has no request that only clears the default, but deleting the default
+# queue leaves none: a stand-in takes the part and goes.
+cmd_no_default() {
+    local dir stand_in=skelmora-stand-in
+    dir=$(running_dir "$1")
+    add_queue "$dir" "$stand_in" Letter ps
+    wait_default "$dir" "$stand_in"
+    client_env "$dir" lpadmin -x "$stand_in"
+    wait_default "$dir" ""
 }
 
 cmd_stop() {
@@ -249,33 +339,58 @@ cmd_status() {
     [[ -n $(running_pid "$dir") ]] && scheduler_up "$dir"
 }
 
+cmd_output() {
+    local dir
+    dir=$(existing_dir "$1")
+    echo "$dir/out/${2:-$QUEUE}"
+}
+
 cmd_clear_output() {
     local dir
     dir=$(existing_dir "$1")
-    rm -f "$dir/out/print.ps"
+    rm -f "$dir/out/${2:-$QUEUE}"
+}
+
+# Jobs are numbered up from 1 and their documents named d<job, 5 digits>-001.
+cmd_job_document() {
+    local dir documents
+    dir=$(existing_dir "$1")
+    documents=("$dir"/spool/d*-001)
+    [[ -e ${documents[0]} ]] || die "the server keeps no job document"
+    printf '%s\n' "${documents[-1]}"
+}
+
+# The number of pages of a PostScript file, or of a PDF file, which a PDF
+# printer's driver may wrap in printer commands (PJL).
+page_count() {
+    if grep -aq '^%!PS' "$1"; then
+        grep -ac '^%%Page:' "$1" || true
+    else
+        pdfinfo "$1" | sed -n 's/^Pages: *//p'
+    fi
 }
 
 cmd_wait_output() {
-    local dir timeout out deadline jobs idle_since=""
-    dir=$(existing_dir "$1")
+    local dir timeout queue out deadline jobs idle_since=""
+    dir=$(running_dir "$1")
     timeout=${2:-60}
+    queue=${3:-$QUEUE}
     [[ $timeout =~ ^[0-9]+$ ]] || die "timeout must be a whole number of seconds"
-    out=$dir/out/print.ps
-    [[ -n $(running_pid "$dir") ]] || die "no private cupsd running for $dir"
+    out=$dir/out/$queue
     deadline=$((SECONDS + timeout))
     while ((SECONDS < deadline)); do
-        jobs=$(client_env "$dir" lpstat -l -o "$QUEUE" 2>/dev/null) || jobs=""
+        jobs=$(client_env "$dir" lpstat -l -o "$queue" 2>/dev/null) || jobs=""
         # A filter failure leaves the job stopped, not aborted, and a held job
         # never ends: neither will print, so fail now and clear the queue.
         if grep -qE 'Alerts:.*(job-completed-with-errors|job-hold-until|job-stopped)' <<<"$jobs"; then
             echo "$jobs" >&2
             log_tail "$dir"
-            client_env "$dir" cancel -a "$QUEUE" 2>/dev/null || true
+            client_env "$dir" cancel -a "$queue" 2>/dev/null || true
             die "a job failed or is held"
         fi
         if [[ -z $jobs ]]; then
             if [[ -s $out ]]; then
-                grep -c '^%%Page:' "$out" || true
+                page_count "$out"
                 return 0
             fi
             # Nothing pending and nothing written: the job failed or was never
@@ -301,7 +416,12 @@ case $action in
 start) cmd_start "$1" ;;
 stop) cmd_stop "$1" ;;
 status) cmd_status "$1" ;;
-clear-output) cmd_clear_output "$1" ;;
+add-queue) cmd_add_queue "$@" ;;
+set-default) cmd_set_default "$@" ;;
+no-default) cmd_no_default "$1" ;;
+output) cmd_output "$@" ;;
+clear-output) cmd_clear_output "$@" ;;
+job-document) cmd_job_document "$1" ;;
 wait-output) cmd_wait_output "$@" ;;
 *) usage ;;
 esac

@@ -669,11 +669,12 @@ print_pages() {
     "$CUPS_SCRIPT" clear-output "$CUPSDIR"
     menu_keys alt+f p
     local pages
-    pages=$("$CUPS_SCRIPT" wait-output "$CUPSDIR" 30 2>"$WORK/print.err") || {
+    # A busy machine may take a while over the PostScript of six pages.
+    pages=$("$CUPS_SCRIPT" wait-output "$CUPSDIR" 60 2>"$WORK/print.err") || {
         shot print-failed
         fail "nothing printed: $(tail -n 5 "$WORK/print.err")"
     }
-    cp -f "$CUPSDIR/out/print.ps" "$OUTDIR/$1.ps"
+    cp -f "$("$CUPS_SCRIPT" output "$CUPSDIR")" "$OUTDIR/$1.ps"
     shot "$1"
     ((pages == $2)) || fail "the print of $1 has $pages pages, not $2 (see $OUTDIR/$1.ps)"
     # A print ends with the reading hidden and no message to dismiss.
