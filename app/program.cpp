@@ -26,7 +26,7 @@ void Program::viewRunes() {
 }
 
 void Program::printSpread() {
-    DoPrintSpread(runeMain_.get(), prnSpread_, services_);
+    printSpreadReport(runeMain_.get(), prnSpread_, services_, paper_);
 }
 
 void Program::showInfo() {

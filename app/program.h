@@ -6,6 +6,7 @@
 #include "ui/print/print_spread.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/timer_form.h"
+#include "ui/toolkit/system_paper.h"
 #include "ui/toolkit/window_slot.h"
 #include "ui/viewer/information.h"
 
@@ -42,6 +43,8 @@ private:
     void unloadAbout();
 
     Services services_;
+    // The paper of a report saved as PDF when it cannot be printed.
+    LibpaperSetting paper_;
     WindowSlot<RuneMain> runeMain_;
     WindowSlot<Information> information_{[this] { return new Information(runeMain_.get()); }};
     WindowSlot<TimerForm> timerForm_{[this] { return new TimerForm(runeMain_); }};

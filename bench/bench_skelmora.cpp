@@ -41,10 +41,11 @@ constexpr QSize kScreen(1920, 1080);
 // The real random source, since the draw is part of what a cast costs; the rest are doubles
 // that never block. Prints go to a PDF file, as a printer-less desktop would save them.
 struct BenchServices {
-    explicit BenchServices(const QString& pdfPath) : printer(pdfPath) {}
+    explicit BenchServices(const QString& pdfPath) : printer(pdfPath, systemPaper(paper)) {}
 
     FakeMessageBox messages;
     FakeFileDialogs files;
+    LibpaperSetting paper;
     PdfFilePrinter printer;
     ClockRandomSource random;
 
@@ -346,7 +347,7 @@ void BM_PrintRunicCross(benchmark::State& state) {
     const QString pdf = scratchFile(QStringLiteral("report.pdf"));
     QFile::remove(pdf);
     for (auto _ : state) {
-        DoPrintSpread(*shown.main, page, shown.fakes.services());
+        printSpreadReport(*shown.main, page, shown.fakes.services(), shown.fakes.paper);
         settle();
     }
     if (!shown.failed(state) && QFileInfo(pdf).size() == 0) {

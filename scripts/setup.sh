@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # Building and running.
-  cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libqt6printsupport6 libcups2-dev
+  cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libqt6printsupport6 libcups2-dev libpaper-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   # The checks in the test command: clazy over the sources, clang's fuzzer for the spread file
   # reader, a private CUPS server and PDF tools for printing, a real X display for the windows.

@@ -27,7 +27,7 @@ load_design_places "$3"
 SCREEN_W=1280
 SCREEN_H=800
 
-for tool in Xvfb openbox xdotool xprop xwininfo import convert compare cupsd lpstat timeout; do
+for tool in Xvfb openbox xdotool xprop xwininfo import convert compare cupsd lpstat pdfinfo timeout; do
     command -v "$tool" >/dev/null || PATH=$PATH:/usr/sbin:/sbin
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
@@ -35,7 +35,7 @@ done
 
 mkdir -p -- "$OUTDIR"
 OUTDIR=$(cd -- "$OUTDIR" && pwd)
-rm -f -- "$OUTDIR"/*.png "$OUTDIR"/*.log "$OUTDIR"/*.ps "$OUTDIR"/*.spd
+rm -f -- "$OUTDIR"/*.png "$OUTDIR"/*.log "$OUTDIR"/*.ps "$OUTDIR"/*.pdf "$OUTDIR"/*.spd
 # cupsd's filters run as user lp, who must be able to enter the folder: directly under /tmp.
 WORK=$(mktemp -d /tmp/skelmora-e2e.XXXXXX)
 CUPSDIR=$(mktemp -d /tmp/skelmora-e2e-cups.XXXXXX)
@@ -668,7 +668,7 @@ step_save_and_load() {
 print_pages() {
     "$CUPS_SCRIPT" clear-output "$CUPSDIR"
     menu_keys alt+f p
-    local pages
+    local pages document sizes
     # A busy machine may take a while over the PostScript of six pages.
     pages=$("$CUPS_SCRIPT" wait-output "$CUPSDIR" 60 2>"$WORK/print.err") || {
         shot print-failed
@@ -677,6 +677,12 @@ print_pages() {
     cp -f "$("$CUPS_SCRIPT" output "$CUPSDIR")" "$OUTDIR/$1.ps"
     shot "$1"
     ((pages == $2)) || fail "the print of $1 has $pages pages, not $2 (see $OUTDIR/$1.ps)"
+    # The job as the program sent it is on the queue's own paper, US Letter.
+    document=$("$CUPS_SCRIPT" job-document "$CUPSDIR") || fail "the server kept no job document"
+    cp -f "$document" "$OUTDIR/$1-job.pdf"
+    sizes=$(pdfinfo -f 1 -l 99 "$document" | sed -n 's/^Page .* size: *\([0-9.]* x [0-9.]*\) pts.*/\1/p' | sort -u)
+    [[ $sizes == "612 x 792" ]] ||
+        fail "the print of $1 is not on the queue's Letter paper: ${sizes:-no pages} (see $OUTDIR/$1-job.pdf)"
     # A print ends with the reading hidden and no message to dismiss.
     wait_screen "$1" 10 reading_hidden
     [[ $(xdotool getactivewindow) == "$MAIN" ]] || fail "a window came up after the print of $1"

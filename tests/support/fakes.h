@@ -48,13 +48,15 @@ public:
 // as a PDF file, whose answer is then the answer.
 class FakePagePrinter final : public PagePrinter {
 public:
-    PrintResult print(std::span<const PrintedPage> pages) override {
-        jobs.emplace_back(pages.begin(), pages.end());
-        return passTo ? passTo->print(pages) : result;
+    PrintResult print(const PrintJob& job) override {
+        jobs.push_back(job.pages);
+        titles << job.title;
+        return passTo ? passTo->print(job) : result;
     }
     PrintResult result;
     PagePrinter* passTo = nullptr;
     std::vector<std::vector<PrintedPage>> jobs;
+    QStringList titles;
 };
 
 // Records what the main window asks of the program's owner; a test that needs a request carried

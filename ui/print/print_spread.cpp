@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/built_in_text.h"
+#include "ui/print/print_messages.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/message_box.h"
@@ -14,6 +15,8 @@ namespace {
 
 using Control = PrnSpread::Control;
 using MainControl = RuneMain::Control;
+using Outcome = PrintResult::Outcome;
+namespace messages = print_messages;
 
 // The page takes the texts the reading panel shows now, not a fresh lookup, so it prints what
 // the user was shown.
@@ -23,75 +26,95 @@ void copyReading(const RuneMain& main, PrnSpread& page) {
     page.label(Control::lblInt1)->setText(main.label(MainControl::lblInterp)->text());
 }
 
-std::vector<PrintedPage> odinsRunePage(RuneMain& main, PrnSpread& page) {
+// The report's own title, as print queues and PDF readers show it: "Skelmora: Runic Cross".
+QString documentTitle(const PrnSpread& page) {
+    return QStringLiteral("%1: %2").arg(toQString(kProgramName),
+                                        page.label(Control::lblTitle)->text());
+}
+
+PrintJob odinsRuneJob(RuneMain& main, PrnSpread& page) {
     page.label(Control::lblPos)->hide();
     page.label(Control::lblTitle)->setText(QStringLiteral("Odins Rune Spread"));
     main.DoStrChkOdin();
     copyReading(main, page);
-    return {page.capture()};
+    return {documentTitle(page), {page.capture()}};
 }
 
 // One page for each position, each filled through that position's reading as the hover does.
-std::vector<PrintedPage> spreadPages(RuneMain& main, PrnSpread& page, SpreadKind spread) {
+PrintJob spreadJob(RuneMain& main, PrnSpread& page, SpreadKind spread) {
     page.label(Control::lblTitle)->setText(toQString(SpreadCatalogue::spread(spread).identifier));
     page.label(Control::lblPos)->show();
-    std::vector<PrintedPage> pages;
+    PrintJob job{documentTitle(page), {}};
     for (PositionId id : SpreadCatalogue::readingOrder(spread)) {
         page.label(Control::lblPos)->setText(toQString(SpreadCatalogue::position(id).name));
         main.ShowPositionReading(id);
         copyReading(main, page);
-        pages.push_back(page.capture());
+        job.pages.push_back(page.capture());
     }
-    return pages;
+    return job;
 }
 
-// Without a printer the report can still be kept, as a PDF file the user names.
-void offerPdf(std::span<const PrintedPage> pages, const Services& services) {
-    if (!services.messages.ask(
-            QStringLiteral("No printer is installed, so the report cannot be printed. Would you "
-                           "like to save it as a PDF file instead?"))) {
+// Where nothing can be printed now the report can still be kept, as a PDF file the user names,
+// laid out on the system's paper as it would be on a sheet from the printer.
+void offerPdf(const QString& question, const PrintJob& job, const QString& caption,
+              const Services& services, const PaperSetting& paper) {
+    if (!services.messages.ask(question)) {
         return;
     }
-    const QString path = services.files.saveFileName({.title = QStringLiteral("Save Report as PDF"),
-                                                      .filter = QStringLiteral("PDF Files|*.pdf"),
-                                                      .defaultSuffix = QStringLiteral("pdf")});
+    const QString path =
+        services.files.saveFileName({.title = QStringLiteral("Save Report as PDF"),
+                                     .filter = QStringLiteral("PDF Files|*.pdf"),
+                                     .defaultSuffix = QStringLiteral("pdf"),
+                                     .fileName = caption + QStringLiteral(".pdf")});
     if (path.isEmpty()) {
         return;
     }
-    PdfFilePrinter file(path);
-    const PrintResult saved = file.print(pages);
-    if (saved.outcome != PrintResult::Outcome::Printed) {
-        services.messages.show(QStringLiteral("The report could not be saved as %1: %2.")
-                                   .arg(saved.printer, saved.reason));
+    const PrintResult saved = PdfFilePrinter(path, systemPaper(paper)).print(job);
+    if (saved.outcome != Outcome::Printed) {
+        services.messages.show(toQString(messages::kPdfNotSaved).arg(saved.printer, saved.reason));
     }
 }
 
-void send(std::span<const PrintedPage> pages, const Services& services) {
-    const PrintResult result = services.printer.print(pages);
+void send(const PrintJob& job, const QString& caption, const Services& services,
+          const PaperSetting& paper) {
+    const PrintResult result = services.printer.print(job);
     switch (result.outcome) {
-        case PrintResult::Outcome::Printed:
+        case Outcome::Printed:
             break;
-        case PrintResult::Outcome::NoPrinter:
-            offerPdf(pages, services);
+        case Outcome::WaitsInPausedQueue:
+            services.messages.show(toQString(messages::kWaitsInPausedQueue).arg(result.printer));
             break;
-        case PrintResult::Outcome::Failed:
-            services.messages.show(QStringLiteral("The report could not be printed on %1: %2.")
-                                       .arg(result.printer, result.reason));
+        case Outcome::NoPrinter:
+            offerPdf(toQString(messages::kNoPrinter), job, caption, services, paper);
+            break;
+        case Outcome::NoDefaultPrinter:
+            offerPdf(toQString(messages::kNoDefaultPrinter)
+                         .arg(result.installed.join(QStringLiteral(", "))),
+                     job, caption, services, paper);
+            break;
+        case Outcome::NoPrintService:
+            offerPdf(toQString(messages::kNoPrintService), job, caption, services, paper);
+            break;
+        case Outcome::Failed:
+            services.messages.show(
+                toQString(messages::kNotPrinted).arg(result.printer, result.reason));
             break;
     }
 }
 
 }  // namespace
 
-void DoPrintSpread(RuneMain& main, WindowSlot<PrnSpread>& page, const Services& services) {
+void printSpreadReport(RuneMain& main, WindowSlot<PrnSpread>& page, const Services& services,
+                       const PaperSetting& paper) {
     // Only the first slot is looked at, before the spread, so every uncast spread is caught.
     if (main.castSlots().r1 == 0) {
-        services.messages.show(QStringLiteral("You have to Cast the Runes First!"));
+        services.messages.show(toQString(messages::kNothingCast));
     } else if (const std::optional<SpreadKind> spread = main.CurrentSpread()) {
+        const QString caption = main.windowTitle();
         if (*spread == SpreadKind::OdinsRune) {
-            send(odinsRunePage(main, page.get()), services);
+            send(odinsRuneJob(main, page.get()), caption, services, paper);
         } else {
-            send(spreadPages(main, page.get(), *spread), services);
+            send(spreadJob(main, page.get(), *spread), caption, services, paper);
             main.DoRestoreCol();
         }
     }

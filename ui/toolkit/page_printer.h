@@ -3,13 +3,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPageSize>
 #include <QString>
-#include <span>
+#include <QStringList>
 #include <vector>
 
 #include "ui/toolkit/twip_rect.h"
 
-class QPagedPaintDevice;
 class QWidget;
 
 namespace skelmora {
@@ -36,36 +36,53 @@ struct PrintedPage {
 PrintedPage capturePage(const QWidget& surface, const ControlPlacer& placer, int widthTwips,
                         int heightTwips);
 
-struct PrintResult {
-    enum class Outcome { Printed, NoPrinter, Failed };
-    Outcome outcome = Outcome::Printed;
-    QString printer;  // the printer's or file's name
-    QString reason;   // why it failed
+struct PrintJob {
+    QString title;  // the document's own title, which print queues and PDF readers show
+    std::vector<PrintedPage> pages;
 };
 
-// Prints pages as one job, their texts as vector text at their true size (1440 twips to the
-// inch). A word-wrapped text grows downward to fit, and its page with it.
+struct PrintResult {
+    enum class Outcome {
+        Printed,
+        // Accepted by a queue that is paused: it prints once the printer is resumed.
+        WaitsInPausedQueue,
+        NoPrinter,
+        NoDefaultPrinter,  // printers are installed, but none is the default
+        NoPrintService,    // the printing system cannot be reached
+        Failed,
+    };
+    Outcome outcome = Outcome::Printed;
+    QString printer;             // the printer's or file's name
+    QString reason;              // why it failed
+    QStringList installed = {};  // the printers there are, when none is the default
+};
+
+// Prints a job's pages as one job, their texts as vector text at their true size (1440 twips to
+// the inch) and at their places from the sheet's top-left corner. A word-wrapped text grows
+// downward to fit.
 class PagePrinter {
 public:
     virtual ~PagePrinter() = default;
-    virtual PrintResult print(std::span<const PrintedPage> pages) = 0;
+    virtual PrintResult print(const PrintJob& job) = 0;
 };
 
-// The system's default printer, without a print dialog. Each page is printed from the paper's
-// top-left corner; a queue that refuses the job is a failure, with the printer's own reason.
+// The system's default printer, without a print dialog, on that printer's own default paper and
+// orientation. A queue that refuses the job is a failure, with the printer's own reason.
 class DefaultPrinter final : public PagePrinter {
 public:
-    PrintResult print(std::span<const PrintedPage> pages) override;
+    PrintResult print(const PrintJob& job) override;
 };
 
-// A PDF file whose pages have the printed pages' sizes, rounded up to whole points.
+// A PDF file of pages of the given paper, in portrait. A page whose text passes the sheet's
+// bottom grows to hold it. The file is replaced only once the whole new one is written.
 class PdfFilePrinter final : public PagePrinter {
 public:
-    explicit PdfFilePrinter(QString path) : path_(std::move(path)) {}
-    PrintResult print(std::span<const PrintedPage> pages) override;
+    PdfFilePrinter(QString path, QPageSize paper) : path_(std::move(path)), paper_(paper) {}
+    PrintResult print(const PrintJob& job) override;
 
 private:
     QString path_;
+    QPageSize paper_;
 };
 
 }  // namespace skelmora

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <csignal>
 
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
@@ -14,6 +18,7 @@
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/system_paper.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -24,6 +29,7 @@ using HelpPanel = RuneMain::HelpPanel;
 Q_DECLARE_METATYPE(CastSlots)
 Q_DECLARE_METATYPE(TwipRect)
 Q_DECLARE_METATYPE(Rgb)
+Q_DECLARE_METATYPE(PrintResult)
 
 namespace {
 
@@ -103,15 +109,29 @@ const PdfWord* findWord(const std::vector<PdfWord>& words, const QString& text) 
     return nullptr;
 }
 
-// The design's page, 11490 x 7365 twips, is 574.5 x 368.25 points; PDF pages are whole points, so
-// a page holds it and is at most a point larger.
-bool holdsDesignWidth(const PdfPage& page) {
-    return page.points.width() >= 574.5 && page.points.width() < 575.5;
+// A sheet of US Letter, 8.5 x 11 inches, the paper the fixture's PDF file is on.
+bool onLetter(const PdfPage& page) {
+    return page.points == QSizeF(612, 792);
 }
-bool holdsDesignPage(const PdfPage& page) {
-    return holdsDesignWidth(page) && page.points.height() >= 368.25 &&
-           page.points.height() < 369.25;
+
+// The document's title, as a PDF reader shows it.
+QString titleOf(const QString& path) {
+    static const QRegularExpression title(QStringLiteral("^Title: +(.*)$"),
+                                          QRegularExpression::MultilineOption);
+    return title.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
 }
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The system's paper as a test sets it: a paper, or none.
+class FakePaperSetting final : public PaperSetting {
+public:
+    std::optional<QPageSize> paper() const override { return set; }
+    std::optional<QPageSize> set = QPageSize(QPageSize::Letter);
+};
 
 QString interpretationOf(int rune) {
     return RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(rune)).simplified();
@@ -126,13 +146,14 @@ struct Fixture : MainWindowFixture {
             fakes.printer.passTo = &pdf;
         }
         windows.actions[QStringLiteral("printSpread")] = [this] {
-            DoPrintSpread(main, page, fakes.services());
+            printSpreadReport(main, page, fakes.services(), systemPaper);
         };
     }
 
     QTemporaryDir dir;
     QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
-    PdfFilePrinter pdf{pdfPath};
+    PdfFilePrinter pdf{pdfPath, QPageSize(QPageSize::Letter)};
+    FakePaperSetting systemPaper;
     WindowSlot<PrnSpread> page{[] { return new PrnSpread; }};
 
     // In place of the driver's own two, since a print starts from any caption and any slots:
@@ -210,9 +231,16 @@ private Q_SLOTS:
     void longestInterpretationWhole();
     void pageGrowsWithItsText();
     void captionNamingNoSpread();
-    void noPrinter_data();
-    void noPrinter();
-    void printerRefusesJob();
+    void cannotPrintNow_data();
+    void cannotPrintNow();
+    void pdfOffer_data();
+    void pdfOffer();
+    void failedPdfKeepsTheEarlierFile_data();
+    void failedPdfKeepsTheEarlierFile();
+    void systemPaper_data();
+    void systemPaper();
+    void printerReports_data();
+    void printerReports();
 };
 
 void TestPrint::pageWindow() {
@@ -355,6 +383,7 @@ void TestPrint::odinsRunePage() {
         f.print();
         QCOMPARE(f.leftBehind(), QStringList());
         prints.push_back(readPdf(f.pdfPath));
+        QCOMPARE(titleOf(f.pdfPath), QStringLiteral("Skelmora: Odins Rune Spread"));
         QVERIFY(QFile::remove(f.pdfPath));
     }
     const std::vector<PdfPage>& pages = prints.front();
@@ -383,7 +412,7 @@ void TestPrint::pageAtTrueSize() {
     const std::vector<PdfPage> pages = readPdf(f.pdfPath);
     QCOMPARE(pages.size(), std::size_t{1});
     const QSizeF points = pages.front().points;
-    QVERIFY2(holdsDesignPage(pages.front()),
+    QVERIFY2(onLetter(pages.front()),
              qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
 
     const std::vector<PdfWord> words = wordsOf(f.pdfPath);
@@ -468,9 +497,10 @@ void TestPrint::spreadPages() {
         QCOMPARE(lines.mid(0, 4),
                  (QStringList{caption, positions.at(at), names.at(at), meanings.at(at)}));
         QCOMPARE(lines.mid(4).join(QLatin1Char(' ')).simplified(), interpretationOf(runes.at(at)));
-        QVERIFY(holdsDesignWidth(pages[i]));
+        QVERIFY(onLetter(pages[i]));
     }
     QCOMPARE(designCaptionsOn(pages), QStringList());
+    QCOMPARE(titleOf(f.pdfPath), QStringLiteral("Skelmora: ") + caption);
 
     // The labels are back in their base colour; the board and the slots are as they were.
     for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
@@ -494,28 +524,28 @@ void TestPrint::longestInterpretationWhole() {
     QCOMPARE(pages.front().lines.mid(0, 3),
              (QStringList{"Odins Rune Spread", "Odin", "The Unknown"}));
     QCOMPARE(pages.front().lines.mid(3).join(QLatin1Char(' ')).simplified(), interpretationOf(41));
-    QVERIFY(holdsDesignWidth(pages.front()));
-    QVERIFY(pages.front().points.height() >= 368.25);
+    QVERIFY(onLetter(pages.front()));
 }
 
-// A text that would pass the page's bottom keeps its width and takes its page down with it; the
-// other pages of the job keep the design's size.
+// A text that would pass the sheet's bottom keeps its width and takes its page down with it; the
+// other pages of the job stay sheets of the paper.
 void TestPrint::pageGrowsWithItsText() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
     PrnSpread window;
     const PrintedPage designPage = window.capture();
-    const QString text = (interpretationOf(41) + QLatin1Char(' ')).repeated(3).trimmed();
+    const QString text = (interpretationOf(41) + QLatin1Char(' ')).repeated(8).trimmed();
     window.label(Control::lblInt1)->setText(text);
-    const std::array pages{designPage, window.capture(), designPage};
-    QCOMPARE(PdfFilePrinter(path).print(pages).outcome, PrintResult::Outcome::Printed);
+    const PrintJob job{QStringLiteral("Long"), {designPage, window.capture(), designPage}};
+    QCOMPARE(PdfFilePrinter(path, QPageSize(QPageSize::Letter)).print(job).outcome,
+             PrintResult::Outcome::Printed);
 
     const std::vector<PdfPage> printed = readPdf(path);
     QCOMPARE(printed.size(), std::size_t{3});
-    QVERIFY(holdsDesignPage(printed[0]));
-    QVERIFY(holdsDesignWidth(printed[1]));
-    QVERIFY(printed[1].points.height() > 368.25 + 100);
-    QVERIFY(holdsDesignPage(printed[2]));
+    QVERIFY(onLetter(printed[0]));
+    QCOMPARE(printed[1].points.width(), 612);
+    QVERIFY(printed[1].points.height() > 792 + 100);
+    QVERIFY(onLetter(printed[2]));
     const QStringList& lines = printed[1].lines;
     QVERIFY(lines.size() > 4);
     QCOMPARE(lines.mid(4).join(QLatin1Char(' ')).simplified(), text);
@@ -536,42 +566,95 @@ void TestPrint::captionNamingNoSpread() {
     QCOMPARE(f.leftBehind(), QStringList());
 }
 
-void TestPrint::noPrinter_data() {
-    QTest::addColumn<bool>("yes");
-    QTest::addColumn<QString>("fileName");  // what the user names in the Save dialog
-    QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("failureShown");
+void TestPrint::cannotPrintNow_data() {
+    QTest::addColumn<PrintResult>("result");
+    QTest::addColumn<QString>("question");
 
-    QTest::newRow("saved as PDF") << true << "saved.pdf" << true << false;
-    QTest::newRow("declined") << false << "saved.pdf" << false << false;
-    QTest::newRow("dialog cancelled") << true << "" << false << false;
-    QTest::newRow("folder missing") << true << "gone/saved.pdf" << false << true;
+    QTest::newRow("no printer installed")
+        << PrintResult{PrintResult::Outcome::NoPrinter, {}, {}}
+        << "No printer is installed, so the report cannot be printed. Would you like to save it as "
+           "a PDF file instead?";
+    QTest::newRow("printers, but no default")
+        << PrintResult{PrintResult::Outcome::NoDefaultPrinter, {}, {}, {"office", "photo"}}
+        << "No default printer is set, so the report cannot be printed. To set one, make one of "
+           "the printers (office, photo) the default in the system's printer settings, or run "
+           "\"lpoptions -d\" followed by its name. Would you like to save it as a PDF file "
+           "instead?";
+    QTest::newRow("printing service not running")
+        << PrintResult{PrintResult::Outcome::NoPrintService, {}, {}}
+        << "The printing service is not running, so the report cannot be printed. Once it is "
+           "started (for example with \"sudo systemctl start cups\"), print again. Would you like "
+           "to save it as a PDF file instead?";
 }
 
-void TestPrint::noPrinter() {
+// Each state that keeps the report from paper now says which it is and offers the PDF file.
+void TestPrint::cannotPrintNow() {
+    QFETCH(PrintResult, result);
+    QFETCH(QString, question);
+
+    Fixture f(Paper::FakePrinter);
+    f.fakes.printer.result = result;
+    f.choose(QStringLiteral("Runic Cross"));
+    f.cast({3, 8, 15, 20, 27, 41});
+    f.print();
+    QCOMPARE(f.leftBehind(), QStringList());
+    QCOMPARE(f.fakes.printer.jobs.size(), std::size_t{1});
+    QCOMPARE(f.fakes.printer.jobs.front().size(), std::size_t{6});
+    QCOMPARE(f.fakes.printer.titles, QStringList{"Skelmora: Runic Cross"});
+    QCOMPARE(f.fakes.messages.asked, QStringList{question});
+    // Declined: no dialog, nothing more to say.
+    QVERIFY(f.fakes.files.requests.empty());
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+}
+
+void TestPrint::pdfOffer_data() {
+    QTest::addColumn<QString>("paper");     // the system's setting: "Letter", "A4" or "none"
+    QTest::addColumn<bool>("yes");          // the answer to the offer
+    QTest::addColumn<QString>("fileName");  // what the user names in the Save dialog
+    QTest::addColumn<QString>("failure");   // the message shown when it is not saved
+
+    QTest::newRow("on Letter") << "Letter" << true << "saved.pdf"
+                               << "";
+    QTest::newRow("on A4") << "A4" << true << "saved.pdf"
+                           << "";
+    QTest::newRow("no paper set") << "none" << true << "saved.pdf"
+                                  << "";
+    QTest::newRow("declined") << "Letter" << false << "saved.pdf"
+                              << "";
+    QTest::newRow("dialog cancelled") << "Letter" << true << ""
+                                      << "";
+    QTest::newRow("folder missing")
+        << "Letter" << true << "gone/saved.pdf"
+        << "The report could not be saved as saved.pdf: No such file or directory.";
+}
+
+// The PDF is a sheet of the system's paper for each page, the report on it as on a printed sheet.
+void TestPrint::pdfOffer() {
+    QFETCH(QString, paper);
     QFETCH(bool, yes);
     QFETCH(QString, fileName);
-    QFETCH(bool, saved);
-    QFETCH(bool, failureShown);
+    QFETCH(QString, failure);
 
     Fixture f(Paper::FakePrinter);
     f.fakes.printer.result = {PrintResult::Outcome::NoPrinter, {}, {}};
     f.fakes.messages.answer = yes;
+    f.systemPaper.set = paper == QLatin1String("Letter")
+                            ? std::optional(QPageSize(QPageSize::Letter))
+                        : paper == QLatin1String("A4") ? std::optional(QPageSize(QPageSize::A4))
+                                                       : std::nullopt;
+    // With none set the locale decides (the rule itself is pinned in systemPaper).
+    const bool letter = paper == QLatin1String("Letter") ||
+                        (paper == QLatin1String("none") &&
+                         QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
+    const QSizeF sheet = letter ? QSizeF(612, 792) : QSizeF(595, 842);
     const QString path = fileName.isEmpty() ? QString() : f.dir.filePath(fileName);
     f.fakes.files.nextName = path;
     f.choose(QStringLiteral("Runic Cross"));
     f.cast({3, 8, 15, 20, 27, 41});
-    if (failureShown) {
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    }
     f.print();
     QCOMPARE(f.leftBehind(), QStringList());
 
-    QCOMPARE(f.fakes.printer.jobs.size(), std::size_t{1});
-    QCOMPARE(f.fakes.printer.jobs.front().size(), std::size_t{6});
     QCOMPARE(f.fakes.messages.asked.size(), 1);
-    QVERIFY(f.fakes.messages.asked.front().contains(QLatin1String("printer")));
-    QVERIFY(f.fakes.messages.asked.front().contains(QLatin1String("PDF")));
     QCOMPARE(f.fakes.files.requests.size(), yes ? std::size_t{1} : std::size_t{0});
     if (yes) {
         const FileDialogRequest& request = f.fakes.files.requests.front();
@@ -579,33 +662,173 @@ void TestPrint::noPrinter() {
         QCOMPARE(request.title, QStringLiteral("Save Report as PDF"));
         QCOMPARE(request.filter, QStringLiteral("PDF Files|*.pdf"));
         QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
+        QCOMPARE(request.fileName, QStringLiteral("Runic Cross.pdf"));
     }
+    const bool saved = yes && !fileName.isEmpty() && failure.isEmpty();
     QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("saved.pdf"))), saved);
-    if (saved) {
-        const std::vector<PdfPage> pages = readPdf(path);
-        QCOMPARE(pages.size(), std::size_t{6});
-        QCOMPARE(pages.front().lines.mid(0, 3), (QStringList{"Runic Cross", "Now", "Othila"}));
-        QCOMPARE(pages.back().lines.mid(0, 3), (QStringList{"Runic Cross", "Outcome", "Odin"}));
+    QCOMPARE(f.fakes.messages.shown, failure.isEmpty() ? QStringList() : QStringList{failure});
+    if (!saved) {
+        return;
     }
-    QCOMPARE(f.fakes.messages.shown.size(), failureShown ? 1 : 0);
-    if (failureShown) {
-        QVERIFY2(f.fakes.messages.shown.front().contains(QLatin1String("saved.pdf")),
-                 qPrintable(f.fakes.messages.shown.front()));
+    const std::vector<PdfPage> pages = readPdf(path);
+    QCOMPARE(pages.size(), std::size_t{6});
+    for (const PdfPage& page : pages) {
+        QCOMPARE(page.points, sheet);
     }
+    QCOMPARE(pages.front().lines.mid(0, 3), (QStringList{"Runic Cross", "Now", "Othila"}));
+    QCOMPARE(pages.back().lines.mid(0, 3), (QStringList{"Runic Cross", "Outcome", "Odin"}));
+    QCOMPARE(titleOf(path), QStringLiteral("Skelmora: Runic Cross"));
+    // From the sheet's corner: the title centred on its 11400 twips from 30, 1035 twips down;
+    // the rune name 1440 twips in.
+    const std::vector<PdfWord> words = wordsOf(path);
+    const PdfWord* runic = findWord(words, QStringLiteral("Runic"));
+    const PdfWord* cross = findWord(words, QStringLiteral("Cross"));
+    const PdfWord* othila = findWord(words, QStringLiteral("Othila"));
+    QVERIFY(runic && cross && othila);
+    QVERIFY(qAbs((runic->box.left() + cross->box.right()) / 2 - 286.5) < 1);
+    QVERIFY(qAbs(runic->box.top() - 1035 / 20.0) < 3);
+    QVERIFY(qAbs(othila->box.left() - 72) < 1.5);
 }
 
-void TestPrint::printerRefusesJob() {
+void TestPrint::failedPdfKeepsTheEarlierFile_data() {
+    QTest::addColumn<bool>("sizeLimit");  // else a read-only folder
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("read-only folder") << false << "Permission denied";
+    QTest::newRow("size limit") << true << "File too large";
+}
+
+// A failed export says why and leaves an earlier PDF of the name byte for byte as it was.
+void TestPrint::failedPdfKeepsTheEarlierFile() {
+    QFETCH(bool, sizeLimit);
+    QFETCH(QString, reason);
+    if (!sizeLimit && ::geteuid() == 0) {
+        QSKIP("root writes whatever the modes say");
+    }
+
     Fixture f(Paper::FakePrinter);
-    f.fakes.printer.result = {PrintResult::Outcome::Failed, QStringLiteral("Office Laser"),
-                              QStringLiteral("the printer is out of paper")};
+    f.fakes.printer.result = {PrintResult::Outcome::NoPrinter, {}, {}};
+    f.fakes.messages.answer = true;
+    const QString folder = f.dir.filePath(QStringLiteral("reports"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/report.pdf");
+    f.fakes.files.nextName = path;
+    f.cast({41});
+    f.print();
+    const QByteArray earlier = contentsOf(path);
+    QVERIFY(earlier.startsWith("%PDF"));
+    QVERIFY(f.fakes.messages.shown.isEmpty());
+
+    f.cast({1});
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*disposition)(int) = SIG_DFL;
+    if (sizeLimit) {
+        // Past the limit write() fails with EFBIG instead of the process being killed.
+        disposition = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, before.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    f.print();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, disposition);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QCOMPARE(f.fakes.messages.shown,
+             QStringList{
+                 QStringLiteral("The report could not be saved as report.pdf: %1.").arg(reason)});
+    QCOMPARE(contentsOf(path), earlier);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"report.pdf"});
+}
+
+void TestPrint::systemPaper_data() {
+    QTest::addColumn<QString>("papersize");  // the PAPERSIZE variable; null for unset
+    QTest::addColumn<QByteArray>("file");    // the file PAPERCONF names; null for none there
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("paper");  // Qt's key of the paper found
+
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale germany(QLocale::German, QLocale::Germany);
+    const QLocale britain(QLocale::English, QLocale::UnitedKingdom);
+    QTest::newRow("file: letter") << QString() << QByteArray("letter\n") << germany << "Letter";
+    QTest::newRow("file: a4 after a comment")
+        << QString() << QByteArray("# the paper of this system\na4\n") << us << "A4";
+    QTest::newRow("file: a5") << QString() << QByteArray("a5\n") << us << "A5";
+    QTest::newRow("PAPERSIZE over the file")
+        << QStringLiteral("letter") << QByteArray("a4\n") << germany << "Letter";
+    QTest::newRow("none set, United States") << QString() << QByteArray() << us << "Letter";
+    QTest::newRow("none set, Germany") << QString() << QByteArray() << germany << "A4";
+    // Britain measures some things in inches, but its paper is A4.
+    QTest::newRow("none set, Britain") << QString() << QByteArray() << britain << "A4";
+    QTest::newRow("unknown paper name")
+        << QString() << QByteArray("foolscap-quarto\n") << us << "Letter";
+}
+
+// The paper as libpaper finds it, and the locale's where none is set.
+void TestPrint::systemPaper() {
+    QFETCH(QString, papersize);
+    QFETCH(QByteArray, file);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, paper);
+
+    // The test's own setting only, and the caller's back afterwards.
+    struct Variable {
+        explicit Variable(const char* variable)
+            : name(variable), value(qgetenv(variable)), set(qEnvironmentVariableIsSet(variable)) {}
+        ~Variable() { set ? qputenv(name, value) : qunsetenv(name); }
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    const Variable papersizeVariable("PAPERSIZE");
+    const Variable paperconfVariable("PAPERCONF");
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(QStringLiteral("papersize"));
+    if (!file.isNull()) {
+        QFile out(conf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file), file.size());
+    }
+    qputenv("PAPERCONF", QFile::encodeName(conf));
+    if (papersize.isNull()) {
+        qunsetenv("PAPERSIZE");
+    } else {
+        qputenv("PAPERSIZE", papersize.toUtf8());
+    }
+
+    QCOMPARE(skelmora::systemPaper(LibpaperSetting(), locale).key(), paper);
+}
+
+void TestPrint::printerReports_data() {
+    QTest::addColumn<PrintResult>("result");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("job refused")
+        << PrintResult{PrintResult::Outcome::Failed, QStringLiteral("office"),
+                       QStringLiteral("the printer is out of paper")}
+        << "The report could not be printed on office: the printer is out of paper.";
+    QTest::newRow("paused queue")
+        << PrintResult{PrintResult::Outcome::WaitsInPausedQueue, QStringLiteral("office"), {}}
+        << "The report waits in office's queue until the printer is resumed: office is paused. "
+           "Resume it in the system's printer settings, or with \"cupsenable office\".";
+}
+
+// What a printer said of the job is passed on, naming the printer; no PDF is offered.
+void TestPrint::printerReports() {
+    QFETCH(PrintResult, result);
+    QFETCH(QString, message);
+
+    Fixture f(Paper::FakePrinter);
+    f.fakes.printer.result = result;
     f.cast({7});
     f.print();
     QCOMPARE(f.leftBehind(), QStringList());
     QCOMPARE(f.fakes.printer.jobs.size(), std::size_t{1});
-    QCOMPARE(f.fakes.messages.shown.size(), 1);
-    const QString& message = f.fakes.messages.shown.front();
-    QVERIFY2(message.contains(QLatin1String("Office Laser")), qPrintable(message));
-    QVERIFY2(message.contains(QLatin1String("the printer is out of paper")), qPrintable(message));
+    QCOMPARE(f.fakes.printer.titles, QStringList{"Skelmora: Odins Rune Spread"});
+    QCOMPARE(f.fakes.messages.shown, QStringList{message});
     QVERIFY(f.fakes.messages.asked.isEmpty());
     QVERIFY(f.fakes.files.requests.empty());
     // The program goes on: the next print works.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Printing through the real default printer into a private CUPS server of the test's own. It is
-// a program of its own because Qt's CUPS support reads CUPS_SERVER once, when it first connects:
-// the server must be set before any printing code runs.
+// Printing through the real default printer into a private CUPS server of the test's own, in each
+// state such a server can be in. It is a program of its own because Qt's CUPS support reads
+// CUPS_SERVER once, when it first connects: the server must be set before any printing code runs.
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,13 +9,17 @@
 #include <QtTest>
 
 #include "tests/support/fakes.h"
+#include "tests/ui/print/pdf_document.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/page_printer.h"
+#include "ui/toolkit/system_paper.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
+
+Q_DECLARE_METATYPE(CastSlots)
 
 namespace {
 
@@ -25,11 +29,9 @@ struct ScriptRun {
     QString err;
 };
 
-ScriptRun runCupsScript(const QStringList& arguments) {
-    const QString script = QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-                                           QStringLiteral("/../../../scripts/private-cups.sh"));
+ScriptRun runProgram(const QString& program, const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral("bash"), QStringList{script} + arguments);
+    process.start(program, arguments);
     const bool finished = process.waitForFinished(90000);
     if (!finished) {
         process.kill();
@@ -40,13 +42,43 @@ ScriptRun runCupsScript(const QStringList& arguments) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-// The administration tools live in sbin, which a user's path may leave out.
-QString cupsTool(const QString& name) {
-    const QString found = QStandardPaths::findExecutable(name);
-    return found.isEmpty() ? QStandardPaths::findExecutable(
-                                 name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                           : found;
+ScriptRun runCupsScript(const QStringList& arguments) {
+    const QString script = QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                                           QStringLiteral("/../../../scripts/private-cups.sh"));
+    return runProgram(QStringLiteral("bash"), QStringList{script} + arguments);
 }
+
+// The administration tools live in sbin, which a user's path may leave out. They reach the
+// private server through CUPS_SERVER, which the test has set.
+ScriptRun runCupsTool(const QString& name, const QStringList& arguments) {
+    QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty()) {
+        found = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    }
+    return runProgram(found, arguments);
+}
+
+constexpr auto kLetterQueue = "skelmora-test";
+constexpr auto kA4Queue = "skelmora-a4";
+
+// A main window with a cast, printing through the real default printer.
+struct Printing {
+    explicit Printing(SpreadKind spread, const CastSlots& slots) {
+        main.ChooseSpread(spread);
+        main.castSlots() = slots;
+        main.DoCastRunes();
+    }
+    void print() { printSpreadReport(main, page, services, paper); }
+
+    FakeServices fakes;
+    DefaultPrinter printer;
+    LibpaperSetting paper;
+    const Services services{fakes.messages, fakes.files, printer, fakes.random};
+    FakeProgramWindows windows;
+    RuneMain main{services, windows};
+    WindowSlot<PrnSpread> page{[] { return new PrnSpread; }};
+};
 
 }  // namespace
 
@@ -61,23 +93,34 @@ private Q_SLOTS:
     void cleanupTestCase() { stopServer(); }
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
-    void runicCrossIsOneJobOfSixPages();
+    void jobOnThePrintersPaper_data();
+    void jobOnThePrintersPaper();
+    void pausedQueueKeepsTheJob();
     void refusedJobIsReported();
+    void noDefaultPrinter();
+    void noPrinterInstalled();
+    void noPrintService();
 
 private:
     void stopServer();
+    QString script(const QString& action, const QStringList& arguments = {});
+    // The number of the job the server took last, from its kept document's name.
+    QString lastJobDocument();
 
     // Directly under /tmp: the server's filters run as lp, which must reach the folder.
     QTemporaryDir dir_{QStringLiteral("/tmp/skelmora-cups-XXXXXX")};
+    QTemporaryDir home_;
     bool started_ = false;
 };
 
 void TestPrintCups::initTestCase() {
     installFontSubstitutions();
     QVERIFY2(dir_.isValid(), qPrintable(dir_.errorString()));
-    // Either would send the job past the private server's default queue.
+    // Either would send the job past the private server's default queue, and so would a default
+    // the user keeps with lpoptions in the home folder.
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
+    qputenv("HOME", QFile::encodeName(home_.path()));
     started_ = true;
     const ScriptRun start = runCupsScript({QStringLiteral("start"), dir_.path()});
     QVERIFY2(start.ok, qPrintable(QStringLiteral("the private CUPS server did not start (is cups "
@@ -87,6 +130,11 @@ void TestPrintCups::initTestCase() {
     const QString line = start.out.trimmed();
     QVERIFY2(line.startsWith(prefix), qPrintable(line));
     qputenv("CUPS_SERVER", line.mid(prefix.size()).toLocal8Bit());
+    // A second queue, on A4 with a PDF printer's driver, beside the Letter PostScript one.
+    const ScriptRun added =
+        runCupsScript({QStringLiteral("add-queue"), dir_.path(), QString::fromLatin1(kA4Queue),
+                       QStringLiteral("A4"), QStringLiteral("pdf")});
+    QVERIFY2(added.ok, qPrintable(added.err));
 }
 
 void TestPrintCups::stopServer() {
@@ -100,57 +148,207 @@ void TestPrintCups::stopServer() {
     }
 }
 
-void TestPrintCups::runicCrossIsOneJobOfSixPages() {
+// The script's answer, trimmed; a failure fails the test with what the script said.
+QString TestPrintCups::script(const QString& action, const QStringList& arguments) {
+    const ScriptRun run = runCupsScript(QStringList{action, dir_.path()} + arguments);
+    if (!run.ok) {
+        QTest::qFail(qPrintable(action + QStringLiteral(" failed: ") + run.err), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    return run.out.trimmed();
+}
+
+QString TestPrintCups::lastJobDocument() {
+    const ScriptRun run = runCupsScript({QStringLiteral("job-document"), dir_.path()});
+    return run.ok ? run.out.trimmed() : QString();
+}
+
+void TestPrintCups::jobOnThePrintersPaper_data() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("landscape");  // the queue's default orientation
+    QTest::addColumn<SpreadKind>("spread");
+    QTest::addColumn<CastSlots>("slots");
+    QTest::addColumn<QString>("title");      // the document's title
+    QTest::addColumn<QStringList>("words");  // the report title's first and last words
+    QTest::addColumn<QString>("rune");       // the rune name on the first page
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QSizeF>("sheet");   // each page's size in points
+    QTest::addColumn<QString>("media");  // as the server's page log records the job
+
+    QTest::newRow("Letter queue") << kLetterQueue << false << SpreadKind::RunicCross
+                                  << CastSlots{3, 8, 15, 20, 27, 41} << "Skelmora: Runic Cross"
+                                  << QStringList{"Runic", "Cross"} << "Othila" << 6
+                                  << QSizeF(612, 792) << "Letter";
+    QTest::newRow("A4 queue") << kA4Queue << false << SpreadKind::OdinsRune << CastSlots{41}
+                              << "Skelmora: Odins Rune Spread" << QStringList{"Odins", "Spread"}
+                              << "Odin" << 1 << QSizeF(595, 842) << "A4";
+    // The places count from the corner of the sheet as it is turned.
+    QTest::newRow("A4 queue, landscape")
+        << kA4Queue << true << SpreadKind::ThreeRune << CastSlots{1, 6, 12}
+        << "Skelmora: Three Rune Spread" << QStringList{"Three", "Spread"} << "Eihwaz" << 3
+        << QSizeF(842, 595) << "A4";
+}
+
+// The job is on the default printer's own paper and orientation, one job of vector text, each
+// text where the design puts it on the sheet: a print placed inside the printer's margins
+// (12 points on the Letter queue, 18 by 36 on the A4 one) would be off by more than the
+// tolerances.
+void TestPrintCups::jobOnThePrintersPaper() {
+    QFETCH(QString, queue);
+    QFETCH(bool, landscape);
+    QFETCH(SpreadKind, spread);
+    QFETCH(CastSlots, slots);
+    QFETCH(QString, title);
+    QFETCH(QStringList, words);
+    QFETCH(QString, rune);
+    QFETCH(int, pages);
+    QFETCH(QSizeF, sheet);
+    QFETCH(QString, media);
+
+    QVERIFY(runCupsTool(QStringLiteral("lpadmin"),
+                        {QStringLiteral("-p"), queue, QStringLiteral("-o"),
+                         QStringLiteral("orientation-requested-default=%1").arg(landscape ? 4 : 3)})
+                .ok);
+    script(QStringLiteral("set-default"), {queue});
     // Never the machine's own printers: only the private server's queue.
-    QCOMPARE(QPrinterInfo::defaultPrinterName(), QStringLiteral("skelmora-test"));
-    const ScriptRun cleared = runCupsScript({QStringLiteral("clear-output"), dir_.path()});
-    QVERIFY2(cleared.ok, qPrintable(cleared.err));
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), queue);
+    script(QStringLiteral("clear-output"), {queue});
+    const QString before = lastJobDocument();
 
-    FakeServices fakes;
-    DefaultPrinter printer;
-    const Services services{fakes.messages, fakes.files, printer, fakes.random};
-    FakeProgramWindows windows;
-    RuneMain main(services, windows);
-    WindowSlot<PrnSpread> page([] { return new PrnSpread; });
-    main.ChooseSpread(SpreadKind::RunicCross);
-    main.castSlots() = {3, 8, 15, 20, 27, 41};
-    main.DoCastRunes();
+    Printing printing(spread, slots);
+    printing.print();
+    QVERIFY2(printing.fakes.messages.shown.isEmpty(),
+             qPrintable(printing.fakes.messages.shown.join(u'\n')));
+    QVERIFY(printing.fakes.messages.asked.isEmpty());
+    QVERIFY(!printing.page.isLoaded());
 
-    DoPrintSpread(main, page, services);
-    QVERIFY2(fakes.messages.shown.isEmpty(), qPrintable(fakes.messages.shown.join(u'\n')));
-    QVERIFY(fakes.messages.asked.isEmpty());
-    QVERIFY(!page.isLoaded());
+    // The queue's output holds the last job only, so all pages there are one job.
+    QCOMPARE(script(QStringLiteral("wait-output"), {QStringLiteral("60"), queue}),
+             QString::number(pages));
+    const QString document = lastJobDocument();
+    QVERIFY(document != before);
+    const PdfDocument job = readPdfDocument(document);
+    QCOMPARE(job.title, title);
+    QCOMPARE(job.pages.size(), static_cast<std::size_t>(pages));
+    for (const QSizeF& page : job.pages) {
+        QCOMPARE(page, sheet);
+    }
+    // The title centred on its 11400 twips from 30, 1035 twips down; the rune name 1440 twips in.
+    const PdfDocumentWord* first = job.word(words.front());
+    const PdfDocumentWord* last = job.word(words.back());
+    const PdfDocumentWord* name = job.word(rune);
+    QVERIFY(first && last && name);
+    QCOMPARE(first->page, 0);
+    QCOMPARE(name->page, 0);
+    const double centre = (first->box.left() + last->box.right()) / 2;
+    QVERIFY2(qAbs(centre - 286.5) < 1, qPrintable(QString::number(centre)));
+    QVERIFY2(qAbs(first->box.top() - 1035 / 20.0) < 3,
+             qPrintable(QString::number(first->box.top())));
+    QVERIFY2(qAbs(name->box.left() - 72) < 1.5, qPrintable(QString::number(name->box.left())));
 
-    // The queue's output holds the last job only, so six pages there are one job of six.
-    const ScriptRun output =
-        runCupsScript({QStringLiteral("wait-output"), dir_.path(), QStringLiteral("60")});
-    QVERIFY2(output.ok, qPrintable(output.err));
-    QCOMPARE(output.out.trimmed(), QStringLiteral("6"));
+    // The server printed it on that paper: "<queue> <user> <job> [<time>] ... <media> <sides>".
+    QFile log(dir_.filePath(QStringLiteral("log/page_log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString number = QString::number(QFileInfo(document).fileName().mid(1, 5).toInt());
+    QStringList logged;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(u'\n')) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() > 3 && fields[0] == queue && fields[2] == number) {
+            logged << fields[fields.size() - 2];
+        }
+    }
+    QVERIFY2(!logged.isEmpty(), qPrintable(number));
+    QCOMPARE(logged.front(), media);
+}
+
+void TestPrintCups::pausedQueueKeepsTheJob() {
+    const QString queue = QString::fromLatin1(kA4Queue);
+    script(QStringLiteral("set-default"), {queue});
+    script(QStringLiteral("clear-output"), {queue});
+    QVERIFY(runCupsTool(QStringLiteral("cupsdisable"), {queue}).ok);
+
+    Printing printing(SpreadKind::OdinsRune, {41});
+    printing.print();
+    QCOMPARE(printing.fakes.messages.shown,
+             QStringList{"The report waits in skelmora-a4's queue until the printer is resumed: "
+                         "skelmora-a4 is paused. Resume it in the system's printer settings, or "
+                         "with \"cupsenable skelmora-a4\"."});
+    QVERIFY(printing.fakes.messages.asked.isEmpty());
+    QVERIFY(!printing.page.isLoaded());
+    // It is in the queue, and prints once the queue is resumed.
+    const ScriptRun waiting = runCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    QVERIFY2(waiting.out.contains(queue + QLatin1Char('-')), qPrintable(waiting.out));
+    QVERIFY(runCupsTool(QStringLiteral("cupsenable"), {queue}).ok);
+    QCOMPARE(script(QStringLiteral("wait-output"), {QStringLiteral("60"), queue}),
+             QStringLiteral("1"));
 }
 
 void TestPrintCups::refusedJobIsReported() {
-    QCOMPARE(QPrinterInfo::defaultPrinterName(), QStringLiteral("skelmora-test"));
+    const QString queue = QString::fromLatin1(kLetterQueue);
+    script(QStringLiteral("set-default"), {queue});
     // The queue stays, but takes no more jobs.
-    QProcess reject;
-    reject.start(cupsTool(QStringLiteral("cupsreject")), {QStringLiteral("skelmora-test")});
-    QVERIFY(reject.waitForFinished(30000));
-    QCOMPARE(reject.exitCode(), 0);
+    QVERIFY(runCupsTool(QStringLiteral("cupsreject"), {queue}).ok);
 
-    FakeServices fakes;
-    DefaultPrinter printer;
-    const Services services{fakes.messages, fakes.files, printer, fakes.random};
-    FakeProgramWindows windows;
-    RuneMain main(services, windows);
-    WindowSlot<PrnSpread> page([] { return new PrnSpread; });
-    main.castSlots() = {41};
-    main.DoCastRunes();
-
-    DoPrintSpread(main, page, services);
-    QCOMPARE(fakes.messages.shown.size(), 1);
-    const QString& message = fakes.messages.shown.front();
-    QVERIFY2(message.contains(QLatin1String("skelmora-test")), qPrintable(message));
+    Printing printing(SpreadKind::OdinsRune, {41});
+    printing.print();
+    QVERIFY(runCupsTool(QStringLiteral("cupsaccept"), {queue}).ok);
+    QCOMPARE(printing.fakes.messages.shown.size(), 1);
+    const QString& message = printing.fakes.messages.shown.front();
+    // The reason is the server's own words.
+    QVERIFY2(
+        message.startsWith(QLatin1String("The report could not be printed on skelmora-test: ")),
+        qPrintable(message));
     QVERIFY2(message.contains(QLatin1String("not accepting jobs")), qPrintable(message));
-    QVERIFY(!page.isLoaded());
+    QVERIFY(printing.fakes.messages.asked.isEmpty());
+    QVERIFY(!printing.page.isLoaded());
+}
+
+// The states in which nothing can be printed now, each offering the PDF; declined here.
+void TestPrintCups::noDefaultPrinter() {
+    script(QStringLiteral("no-default"));
+    QVERIFY(QPrinterInfo::defaultPrinterName().isEmpty());
+    const QString before = lastJobDocument();
+
+    Printing printing(SpreadKind::RunicCross, {3, 8, 15, 20, 27, 41});
+    printing.print();
+    QCOMPARE(printing.fakes.messages.asked,
+             QStringList{"No default printer is set, so the report cannot be printed. To set one, "
+                         "make one of the printers (skelmora-a4, skelmora-test) the default in "
+                         "the system's printer settings, or run \"lpoptions -d\" followed by its "
+                         "name. Would you like to save it as a PDF file instead?"});
+    QVERIFY(printing.fakes.messages.shown.isEmpty());
+    QCOMPARE(lastJobDocument(), before);
+}
+
+void TestPrintCups::noPrinterInstalled() {
+    for (const char* queue : {kLetterQueue, kA4Queue}) {
+        QVERIFY(runCupsTool(QStringLiteral("lpadmin"),
+                            {QStringLiteral("-x"), QString::fromLatin1(queue)})
+                    .ok);
+    }
+    QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
+
+    Printing printing(SpreadKind::OdinsRune, {41});
+    printing.print();
+    QCOMPARE(printing.fakes.messages.asked,
+             QStringList{"No printer is installed, so the report cannot be printed. Would you "
+                         "like to save it as a PDF file instead?"});
+    QVERIFY(printing.fakes.messages.shown.isEmpty());
+}
+
+void TestPrintCups::noPrintService() {
+    stopServer();
+    QVERIFY(!runCupsScript({QStringLiteral("status"), dir_.path()}).ok);
+
+    Printing printing(SpreadKind::OdinsRune, {41});
+    printing.print();
+    QCOMPARE(printing.fakes.messages.asked,
+             QStringList{"The printing service is not running, so the report cannot be printed. "
+                         "Once it is started (for example with \"sudo systemctl start cups\"), "
+                         "print again. Would you like to save it as a PDF file instead?"});
+    QVERIFY(printing.fakes.messages.shown.isEmpty());
+    QVERIFY(!printing.page.isLoaded());
 }
 
 QTEST_MAIN(TestPrintCups)
