@@ -23,8 +23,6 @@
 namespace skelmora {
 namespace {
 
-constexpr double kTwipsPerPoint = kTwipsPerInch / 72.0;
-
 int flagsOf(const PrintedText& text) {
     return static_cast<int>(text.alignment) | (text.wordWrap ? Qt::TextWordWrap : 0);
 }
