@@ -803,7 +803,8 @@ void TestMain::layoutFollowsTheWindowSize() {
     }
     // A board shown after the resizes stands at its shifted place.
     f.cast();
-    QCOMPARE(f.main.positionImage(PositionId::ThreeRuneAction)->y(), twipsToPixels(2505 + dy));
+    QCOMPARE(f.main.positionImage(PositionId::ThreeRuneAction)->y(),
+             twipsToPixels(designPlace("imgThrRuneAct").place.top + dy));
     f.main.close();
 }
 
@@ -815,11 +816,17 @@ void TestMain::maximizedLayoutIsCentred() {
     const int w = pixelsToTwips(f.main.width());
     const int h = pixelsToTwips(f.main.height());
     QTRY_COMPARE(f.main.oldwidth(), w);
+    // The clouds keep their offset from the centre both ways, a multi-rune board only from the
+    // vertical centre.
+    const double dx = (w - kMainDesignWidth) / 2.0;
+    const double dy = (h - kMainDesignHeight) / 2.0;
+    const TwipRect clouds = designPlace("imgReadBak").place;
     QCOMPARE(f.main.placer().placeOf(f.main.picture(Control::imgReadBak)),
-             (TwipPlace{4900 + (w - kMainDesignWidth) / 2.0, 315 + (h - kMainDesignHeight) / 2.0,
-                        4200, 5700}));
+             (TwipPlace{clouds.left + dx, clouds.top + dy, clouds.width, clouds.height}));
+    const TwipRect action = designPlace("imgThrRuneAct").place;
     QCOMPARE(f.main.placer().placeOf(f.main.positionImage(PositionId::ThreeRuneAction)),
-             (TwipPlace{345, 2505 + (h - kMainDesignHeight) / 2.0, 900, 1200}));
+             (TwipPlace{static_cast<double>(action.left), action.top + dy, action.width,
+                        action.height}));
     f.main.close();
 }
 
