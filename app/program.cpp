@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 
+#include "ui/print/print_spread.h"
+
 namespace skelmora {
 
 Program::Program(Services services)

@@ -3,7 +3,7 @@
 
 #include "ui/main/rune_main.h"
 #include "ui/main/services.h"
-#include "ui/print/print_spread.h"
+#include "ui/print/prn_spread.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/timer_form.h"
 #include "ui/toolkit/system_paper.h"

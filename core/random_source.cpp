@@ -2,6 +2,7 @@
 #include "core/random_source.h"
 
 #include <chrono>
+#include <cstdint>
 
 namespace skelmora {
 

@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,13 +11,10 @@
 
 namespace skelmora {
 
-enum class RuneState { Upright, Reversed, Single };
-
 struct RuneEntry {
     RuneNumber number;
-    std::string_view name;     // shown in lblRuneName, the same for both states
-    std::string_view meaning;  // shown in lblMeaning; reversed states end in " (Reversed)"
-    RuneState state;
+    std::string_view name;         // shown in lblRuneName, the same for both states
+    std::string_view meaning;      // shown in lblMeaning; reversed states end in " (Reversed)"
     std::string_view viewerEntry;  // the rune viewer's list entry
 };
 
@@ -30,9 +26,6 @@ public:
     // Nothing for 0 and for every number outside 1..41.
     static std::optional<RuneEntry> byNumber(int number);
     static std::optional<RuneNumber> byViewerEntry(QStringView entry);
-
-    // The viewer's list: all 41 entries in alphabetical order.
-    static const std::array<std::string_view, kRuneCount>& sortedViewerEntries();
 
     // Resource paths of the picture and the interpretation text of rune `number` (1..41).
     static QString picturePath(RuneNumber number);

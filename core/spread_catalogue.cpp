@@ -2,6 +2,7 @@
 #include "core/spread_catalogue.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/built_in_text.h"
 
@@ -105,20 +106,6 @@ std::vector<PositionId> SpreadCatalogue::readingOrder(SpreadKind kind) {
         order.push_back(position.id);
     }
     std::ranges::sort(order, {}, [](PositionId id) { return position(id).menuOrder; });
-    return order;
-}
-
-const std::array<PositionId, SpreadCatalogue::kNamedPositionCount>&
-SpreadCatalogue::positionsMenuOrder() {
-    static const std::array<PositionId, kNamedPositionCount> order = [] {
-        std::array<PositionId, kNamedPositionCount> ids{};
-        for (const SpreadPosition& position : kPositions) {
-            if (position.menuOrder > 0) {
-                ids.at(static_cast<std::size_t>(position.menuOrder - 1)) = position.id;
-            }
-        }
-        return ids;
-    }();
     return order;
 }
 

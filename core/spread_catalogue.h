@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -53,7 +52,6 @@ class SpreadCatalogue {
 public:
     static constexpr std::size_t kSpreadCount = 4;
     static constexpr std::size_t kPositionCount = 15;
-    static constexpr std::size_t kNamedPositionCount = kPositionCount - 1;
 
     static std::span<const SpreadInfo, kSpreadCount> spreads();
     static const SpreadInfo& spread(SpreadKind kind);
@@ -67,8 +65,6 @@ public:
     static std::span<const SpreadPosition> positions(SpreadKind kind);
     // The positions of one spread in the order they are read: that of the Positions menu.
     static std::vector<PositionId> readingOrder(SpreadKind kind);
-    // The fourteen named positions in Positions menu order.
-    static const std::array<PositionId, kNamedPositionCount>& positionsMenuOrder();
 
     // The built-in position description; empty for Odins Rune's position.
     static QString loadDescription(PositionId id);

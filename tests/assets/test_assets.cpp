@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
 #include <array>
@@ -11,8 +10,11 @@
 
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
+#include "tests/support/main_window_design.h"
+#include "tests/support/runes.h"
 
 using namespace skelmora;
+using namespace skelmora::testing;
 
 namespace {
 
@@ -209,13 +211,14 @@ void TestAssets::reversedPicturesAreTheUprightTurned() {
         const QString path = RuneCatalogue::picturePath(number);
         return twice ? twiceSize(path) : path;
     };
-    for (const RuneEntry& rune : RuneCatalogue::entries()) {
-        if (rune.state != RuneState::Reversed) {
+    for (const DesignRune& rune : kDesignRunes) {
+        if (!rune.reversed()) {
             continue;
         }
-        const QImage upright =
-            QImage(pathOf(rune.number - 1)).convertToFormat(QImage::Format_RGB32);
-        const QImage reversed = QImage(pathOf(rune.number)).convertToFormat(QImage::Format_RGB32);
+        const auto number = static_cast<RuneNumber>(rune.number);
+        const QImage upright = QImage(pathOf(static_cast<RuneNumber>(number - 1)))
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage reversed = QImage(pathOf(number)).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!upright.isNull());
         QVERIFY2(upright.transformed(QTransform().rotate(180)) == reversed,
                  qPrintable(QString::number(rune.number)));
@@ -286,18 +289,16 @@ void TestAssets::interpretationsHaveTheirLength() {
 }
 
 void TestAssets::positionDescriptionsHaveTheirLength() {
-    // In Positions menu order.
-    constexpr std::array<int, 14> kLengths{254, 258, 292, 181, 316, 264, 262,
-                                           220, 171, 163, 300, 251, 314, 224};
     int openingThisRune = 0;
-    std::size_t item = 0;
-    for (PositionId id : SpreadCatalogue::positionsMenuOrder()) {
-        const SpreadPosition& position = SpreadCatalogue::position(id);
-        const QByteArray text = SpreadCatalogue::loadDescription(id).toUtf8();
-        QVERIFY2(text.size() == kLengths.at(item++), position.descriptionKey.data());
+    for (const DesignPosition& position : kDesignPositions) {
+        if (position.item.empty()) {
+            continue;
+        }
+        const QByteArray text = SpreadCatalogue::loadDescription(position.id).toUtf8();
+        QVERIFY2(text.size() == position.descriptionLength, position.item.data());
         QVERIFY(!text.contains('\n') && !text.contains('\r') && isAscii(text));
         const auto sentences = text.count(". ") + (text.endsWith('.') ? 1 : 0);
-        QVERIFY2(sentences >= 2 && sentences <= 3, position.descriptionKey.data());
+        QVERIFY2(sentences >= 2 && sentences <= 3, position.item.data());
         openingThisRune += text.startsWith("This Rune represents") ? 1 : 0;
     }
     QVERIFY(openingThisRune > 7);

@@ -7,6 +7,7 @@
 #include "core/cast_engine.h"
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
+#include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
 #include "tests/support/scripted_random_source.h"
 
@@ -46,12 +47,11 @@ private Q_SLOTS:
     void catalogueRows_data();
     void catalogueRows();
     void numbersOutsideTheCatalogue();
-    void viewerListIsSortedAndMapsBack();
 
     void spreadByIdentifier_data();
     void spreadByIdentifier();
     void positionsOfEachSpread();
-    void positionsMenuOrder();
+    void spreadsAreReadInPositionsMenuOrder();
 };
 
 void TestCore::drawCoversTheRange_data() {
@@ -104,12 +104,10 @@ void TestCore::catalogueRows_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("meaning");
-    QTest::addColumn<bool>("reversed");
     QTest::addColumn<QString>("viewerEntry");
     for (const DesignRune& rune : kDesignRunes) {
-        QTest::addRow("%d", rune.number)
-            << rune.number << toQString(rune.name) << toQString(rune.meaning) << rune.reversed()
-            << toQString(rune.entry);
+        QTest::addRow("%d", rune.number) << rune.number << toQString(rune.name)
+                                         << toQString(rune.meaning) << toQString(rune.entry);
     }
 }
 
@@ -117,14 +115,12 @@ void TestCore::catalogueRows() {
     QFETCH(int, number);
     QFETCH(QString, name);
     QFETCH(QString, meaning);
-    QFETCH(bool, reversed);
     QFETCH(QString, viewerEntry);
     const std::optional<RuneEntry> rune = RuneCatalogue::byNumber(number);
     QVERIFY(rune);
     QCOMPARE(rune->number, number);
     QCOMPARE(toQString(rune->name), name);
     QCOMPARE(toQString(rune->meaning), meaning);
-    QCOMPARE(rune->state == RuneState::Reversed, reversed);
     QCOMPARE(toQString(rune->viewerEntry), viewerEntry);
     QCOMPARE(RuneCatalogue::byViewerEntry(viewerEntry), std::optional<RuneNumber>(number));
     QVERIFY(!RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(number)).isEmpty());
@@ -136,27 +132,10 @@ void TestCore::numbersOutsideTheCatalogue() {
         QVERIFY(RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(nothing)).isEmpty());
     }
     QCOMPARE(RuneCatalogue::entries().size(), std::size_t{41});
-}
-
-void TestCore::viewerListIsSortedAndMapsBack() {
-    const auto& list = RuneCatalogue::sortedViewerEntries();
-    QCOMPARE(list.size(), std::size_t{41});
-    QCOMPARE(list.front(), "Algiz");
-    QCOMPARE(list.back(), "Wunjo (Reversed)");
-    QVERIFY(std::ranges::is_sorted(list));
-    std::set<int> numbers;
-    for (std::string_view entry : list) {
-        const auto number = RuneCatalogue::byViewerEntry(toQString(entry));
-        QVERIFY(number);
-        QCOMPARE(RuneCatalogue::byNumber(*number)->viewerEntry, entry);
-        numbers.insert(*number);
-    }
-    QCOMPARE(numbers.size(), std::size_t{41});
-    QCOMPARE(RuneCatalogue::byViewerEntry(u"Odin"), std::optional<RuneNumber>(41));
-    QCOMPARE(RuneCatalogue::byViewerEntry(u"Uruz (Reversed)"), std::optional<RuneNumber>(2));
-    QCOMPARE(RuneCatalogue::byViewerEntry(u"Gebo"), std::optional<RuneNumber>(7));
+    // A single rune has no reversed entry, and entries match in their own letter case only.
     QVERIFY(!RuneCatalogue::byViewerEntry(u"Gebo (Reversed)"));
     QVERIFY(!RuneCatalogue::byViewerEntry(u"uruz"));
+    QVERIFY(!RuneCatalogue::byViewerEntry(u"Select a Rune"));
 }
 
 void TestCore::spreadByIdentifier_data() {
@@ -204,22 +183,18 @@ void TestCore::positionsOfEachSpread() {
     }
 }
 
-void TestCore::positionsMenuOrder() {
+void TestCore::spreadsAreReadInPositionsMenuOrder() {
     // The Three Rune Spread is read right to left: slots 3, 2, 1.
-    using enum PositionId;
-    const std::array<PositionId, 14> expected{ThreeRuneOverview,        ThreeRuneChallenge,
-                                              ThreeRuneAction,          RunicCrossNow,
-                                              RunicCrossPast,           RunicCrossFuture,
-                                              RunicCrossFoundation,     RunicCrossChallenge,
-                                              RunicCrossOutcome,        ThreeLifeBirth,
-                                              ThreeLifePresent,         ThreeLifeFutureInThisLife,
-                                              ThreeLifePastIncarnation, ThreeLifeFutureIncarnation};
-    QCOMPARE(SpreadCatalogue::positionsMenuOrder(), expected);
-    QCOMPARE(SpreadCatalogue::readingOrder(SpreadKind::ThreeRune),
-             (std::vector{ThreeRuneOverview, ThreeRuneChallenge, ThreeRuneAction}));
-    QCOMPARE(SpreadCatalogue::readingOrder(SpreadKind::RunicCross).front(), RunicCrossNow);
-    QCOMPARE(SpreadCatalogue::readingOrder(SpreadKind::OdinsRune),
-             std::vector{PositionId::OdinsRune});
+    for (const DesignSpread& spread : kDesignSpreads) {
+        std::vector<PositionId> expected;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread == spread.kind) {
+                expected.push_back(position.id);
+                QCOMPARE(SpreadCatalogue::position(position.id).slot, position.slot);
+            }
+        }
+        QCOMPARE(SpreadCatalogue::readingOrder(spread.kind), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCore)

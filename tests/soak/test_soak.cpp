@@ -3,7 +3,6 @@
 // each one what must always hold.
 #include <QAction>
 #include <QFile>
-#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,7 +16,6 @@
 #include "tests/support/main_window_design.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
 #include "ui/toolkit/twips.h"

@@ -9,7 +9,6 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "core/spread_catalogue.h"

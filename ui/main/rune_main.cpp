@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "core/built_in_text.h"
-#include "core/cast_engine.h"
 #include "core/rune_catalogue.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"

@@ -58,23 +58,9 @@ public:
     void ChooseSpread(SpreadKind spread);
     void DoStrInit();
 
-    // Reading panel: one reading operation per position.
+    // Reading panel: one reading operation per position, named in the position table.
     void ShowPositionReading(PositionId position);
     void DoStrChkOdin() { ShowPositionReading(PositionId::OdinsRune); }
-    void DoThrRunAct() { ShowPositionReading(PositionId::ThreeRuneAction); }
-    void DoThrRunChal() { ShowPositionReading(PositionId::ThreeRuneChallenge); }
-    void DoThrRunOvr() { ShowPositionReading(PositionId::ThreeRuneOverview); }
-    void DoRcNow() { ShowPositionReading(PositionId::RunicCrossNow); }
-    void DoRcPast() { ShowPositionReading(PositionId::RunicCrossPast); }
-    void DoRcFuture() { ShowPositionReading(PositionId::RunicCrossFuture); }
-    void DoRcFound() { ShowPositionReading(PositionId::RunicCrossFoundation); }
-    void DoRcChal() { ShowPositionReading(PositionId::RunicCrossChallenge); }
-    void DoRcOut() { ShowPositionReading(PositionId::RunicCrossOutcome); }
-    void DoThrLfBirth() { ShowPositionReading(PositionId::ThreeLifeBirth); }
-    void DoThrLfPresent() { ShowPositionReading(PositionId::ThreeLifePresent); }
-    void DoThrLfFutLf() { ShowPositionReading(PositionId::ThreeLifeFutureInThisLife); }
-    void DoThrLfPastInc() { ShowPositionReading(PositionId::ThreeLifePastIncarnation); }
-    void DoThrLfFutInc() { ShowPositionReading(PositionId::ThreeLifeFutureIncarnation); }
     void DoStoreColors();
     void DoClearInterp();
     void ShowPositionDescription(PositionId position);

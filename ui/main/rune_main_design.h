@@ -303,32 +303,41 @@ static_assert([] {
     return true;
 }());
 
-// The controls and the Positions menu item of each position.
+// Each position's reading operation (by its design name: ShowPositionReading carries them all
+// out), its controls and its Positions menu item.
 struct PositionDesign {
     PositionId id;
+    std::string_view reading;
     Control image;
     std::optional<Control> label;
     std::optional<Menu> item;
 };
 
 inline constexpr std::array kPositions{
-    PositionDesign{PositionId::OdinsRune, imgRune1, std::nullopt, std::nullopt},
-    PositionDesign{PositionId::ThreeRuneAction, imgThrRuneAct, lblThrRuneAct, mnuAction},
-    PositionDesign{PositionId::ThreeRuneChallenge, imgThrRuneChal, lblThrRuneChal, mnuThrRuneChal},
-    PositionDesign{PositionId::ThreeRuneOverview, imgThrRuneOvr, lblThrRuneOvr, mnuOverview},
-    PositionDesign{PositionId::RunicCrossNow, imgRcNow, lblRcNow, mnuNow},
-    PositionDesign{PositionId::RunicCrossPast, imgRcPast, lblRcPast, mnuPast},
-    PositionDesign{PositionId::RunicCrossFuture, imgRcFuture, lblRcFuture, mnuFuture},
-    PositionDesign{PositionId::RunicCrossFoundation, imgRcFound, lblRcFound, mnuFoundation},
-    PositionDesign{PositionId::RunicCrossChallenge, imgRcChal, lblRcChal, mnuChallenge},
-    PositionDesign{PositionId::RunicCrossOutcome, imgRcOut, lblRcOut, mnuOutcome},
-    PositionDesign{PositionId::ThreeLifeBirth, imgThrLfBirth, lblThrLfBirth, mnuBirthChild},
-    PositionDesign{PositionId::ThreeLifePresent, imgThrLfPresent, lblThrLfPresent, mnuPresent},
-    PositionDesign{PositionId::ThreeLifeFutureInThisLife, imgThrLfFutLf, lblThrLfFutLf, mnuFutLf},
-    PositionDesign{PositionId::ThreeLifePastIncarnation, imgThrLfPastInc, lblThrLfPastInc,
-                   mnuPastInc},
-    PositionDesign{PositionId::ThreeLifeFutureIncarnation, imgThrLfFutInc, lblThrLfFutInc,
-                   mnuFutInc},
+    PositionDesign{PositionId::OdinsRune, "DoStrChkOdin", imgRune1, std::nullopt, std::nullopt},
+    PositionDesign{PositionId::ThreeRuneAction, "DoThrRunAct", imgThrRuneAct, lblThrRuneAct,
+                   mnuAction},
+    PositionDesign{PositionId::ThreeRuneChallenge, "DoThrRunChal", imgThrRuneChal, lblThrRuneChal,
+                   mnuThrRuneChal},
+    PositionDesign{PositionId::ThreeRuneOverview, "DoThrRunOvr", imgThrRuneOvr, lblThrRuneOvr,
+                   mnuOverview},
+    PositionDesign{PositionId::RunicCrossNow, "DoRcNow", imgRcNow, lblRcNow, mnuNow},
+    PositionDesign{PositionId::RunicCrossPast, "DoRcPast", imgRcPast, lblRcPast, mnuPast},
+    PositionDesign{PositionId::RunicCrossFuture, "DoRcFuture", imgRcFuture, lblRcFuture, mnuFuture},
+    PositionDesign{PositionId::RunicCrossFoundation, "DoRcFound", imgRcFound, lblRcFound,
+                   mnuFoundation},
+    PositionDesign{PositionId::RunicCrossChallenge, "DoRcChal", imgRcChal, lblRcChal, mnuChallenge},
+    PositionDesign{PositionId::RunicCrossOutcome, "DoRcOut", imgRcOut, lblRcOut, mnuOutcome},
+    PositionDesign{PositionId::ThreeLifeBirth, "DoThrLfBirth", imgThrLfBirth, lblThrLfBirth,
+                   mnuBirthChild},
+    PositionDesign{PositionId::ThreeLifePresent, "DoThrLfPresent", imgThrLfPresent, lblThrLfPresent,
+                   mnuPresent},
+    PositionDesign{PositionId::ThreeLifeFutureInThisLife, "DoThrLfFutLf", imgThrLfFutLf,
+                   lblThrLfFutLf, mnuFutLf},
+    PositionDesign{PositionId::ThreeLifePastIncarnation, "DoThrLfPastInc", imgThrLfPastInc,
+                   lblThrLfPastInc, mnuPastInc},
+    PositionDesign{PositionId::ThreeLifeFutureIncarnation, "DoThrLfFutInc", imgThrLfFutInc,
+                   lblThrLfFutInc, mnuFutInc},
 };
 static_assert(kPositions.size() == SpreadCatalogue::kPositionCount);
 static_assert(rowsInIdOrder(kPositions), "each position row stands at its id");

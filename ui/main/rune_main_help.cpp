@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help panels that open over the clouds.
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/text_box.h"
 

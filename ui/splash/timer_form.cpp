@@ -2,11 +2,9 @@
 #include "ui/splash/timer_form.h"
 
 #include <QCloseEvent>
-#include <QScreen>
 
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/twips.h"
 
 namespace skelmora {
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 
 #include "ui/toolkit/twip_rect.h"

@@ -2,6 +2,7 @@
 #include "ui/toolkit/form_builder.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 

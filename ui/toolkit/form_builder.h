@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QAction>
-#include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 #include <array>

@@ -37,12 +37,6 @@ public:
 
     // rune1 .. rune6: the main window's slots as they were when the viewer opened.
     const CastSlots& rune() const { return rune_; }
-    RuneNumber rune1() const { return rune_.r1; }
-    RuneNumber rune2() const { return rune_.r2; }
-    RuneNumber rune3() const { return rune_.r3; }
-    RuneNumber rune4() const { return rune_.r4; }
-    RuneNumber rune5() const { return rune_.r5; }
-    RuneNumber rune6() const { return rune_.r6; }
 
     CaptionLabel* label1() const;
     SortedComboBox* combo1() const;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -470,30 +469,16 @@ void TestMain::exitAndClosingGoThroughTheProgram() {
 
 void TestMain::pointingAtARuneShowsItsReading_data() {
     QTest::addColumn<PositionId>("position");
-    QTest::addColumn<QString>("highlight");
-    QTest::addColumn<Rgb>("colour");
-    using enum PositionId;
-    QTest::newRow("DoStrChkOdin") << OdinsRune << "" << kBlack;
-    QTest::newRow("DoThrRunAct") << ThreeRuneAction << "lblThrRuneAct" << kWhite;
-    QTest::newRow("DoThrRunChal") << ThreeRuneChallenge << "lblThrRuneChal" << kWhite;
-    QTest::newRow("DoThrRunOvr") << ThreeRuneOverview << "lblThrRuneOvr" << kWhite;
-    QTest::newRow("DoRcNow") << RunicCrossNow << "lblRcNow" << kRed;
-    QTest::newRow("DoRcPast") << RunicCrossPast << "lblRcPast" << kRed;
-    QTest::newRow("DoRcFuture") << RunicCrossFuture << "lblRcFuture" << kRed;
-    QTest::newRow("DoRcFound") << RunicCrossFoundation << "lblRcFound" << kRed;
-    QTest::newRow("DoRcChal") << RunicCrossChallenge << "lblRcChal" << kRed;
-    QTest::newRow("DoRcOut") << RunicCrossOutcome << "lblRcOut" << kRed;
-    QTest::newRow("DoThrLfBirth") << ThreeLifeBirth << "lblThrLfBirth" << kRed;
-    QTest::newRow("DoThrLfPresent") << ThreeLifePresent << "lblThrLfPresent" << kRed;
-    QTest::newRow("DoThrLfFutLf") << ThreeLifeFutureInThisLife << "lblThrLfFutLf" << kRed;
-    QTest::newRow("DoThrLfPastInc") << ThreeLifePastIncarnation << "lblThrLfPastInc" << kRed;
-    QTest::newRow("DoThrLfFutInc") << ThreeLifeFutureIncarnation << "lblThrLfFutInc" << kRed;
+    // Each row is named after the position's reading operation.
+    for (const DesignPosition& position : kDesignPositions) {
+        QTest::newRow(
+            rune_main_design::kPositions.at(static_cast<std::size_t>(position.id)).reading.data())
+            << position.id;
+    }
 }
 
 void TestMain::pointingAtARuneShowsItsReading() {
     QFETCH(PositionId, position);
-    QFETCH(QString, highlight);
-    QFETCH(Rgb, colour);
     const DesignPosition& place = designPosition(position);
     Fixture f;
     f.choose(place.spread);
@@ -514,9 +499,13 @@ void TestMain::pointingAtARuneShowsItsReading() {
     QCOMPARE(f.text(Control::lblMeaning), toQString(rune.meaning));
     QCOMPARE(f.text(Control::lblInterp), RuneCatalogue::loadInterpretation(rune.number));
     QCOMPARE(f.shownControls(), sorted(Fixture::boardOf(place.spread) + kRuneReading));
-    QCOMPARE(f.highlighted(), highlight.isEmpty() ? QStringList{} : QStringList{highlight});
-    if (!highlight.isEmpty()) {
-        QCOMPARE(f.main.positionLabel(position)->textColour(), colour);
+    // The position's own label in its spread's highlight, if it has one.
+    if (place.label.empty()) {
+        QCOMPARE(f.highlighted(), QStringList{});
+    } else {
+        QCOMPARE(f.highlighted(), QStringList{toQString(place.label)});
+        QCOMPARE(f.main.positionLabel(position)->textColour(),
+                 designSpread(place.spread).highlight);
     }
     // Pointer moves repeat: the same result.
     movePointerOver(f.main.positionImage(position));

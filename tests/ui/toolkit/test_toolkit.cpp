@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,7 +20,6 @@
 #include "ui/toolkit/pictures.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
-#include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_slot.h"
 
 using namespace skelmora;

@@ -221,8 +221,6 @@ void TestViewer::openingClearsTheBoardAndHoldsTheMainWindow() {
     QCOMPARE(QApplication::activeModalWidget(), &info);
     QCOMPARE(f.shownControls(), QStringList{});
     QCOMPARE(info.rune(), (CastSlots{12, 3, 38, 20, 9, 27}));
-    QCOMPARE(info.rune1(), 12);
-    QCOMPARE(info.rune6(), 27);
     QVERIFY(!f.main.castButton()->isEnabled());
     QVERIFY(!f.main.menuItem(Menu::mnuSpread)->isEnabled());
     f.fakes.random.script({30, 1, 5, 40, 15, 22});
