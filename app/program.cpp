@@ -32,7 +32,7 @@ void Program::printSpread() {
 }
 
 void Program::showInfo() {
-    skelmora::showInfo(timerForm_);
+    showSplashAsInformation(timerForm_);
 }
 
 void Program::showAbout() {
@@ -49,6 +49,20 @@ void Program::mainWindowClosing() {
     unloadAbout();
     information_.unload();
     timerForm_.unload();
+}
+
+// Loading the main window, the first time, reads all its pictures and texts.
+void Program::showMainWindow() {
+    runeMain_.get().show();
+}
+
+void Program::hideMainWindow() {
+    runeMain_.get().hide();
+}
+
+bool Program::mainWindowShown() const {
+    const RuneMain* main = runeMain_.ifLoaded();
+    return main && main->isVisible();
 }
 
 // The program closes it on its way out: unlike the user's closing, that brings back no window.

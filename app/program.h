@@ -15,7 +15,7 @@ namespace skelmora {
 // The owner of every window of the program: it holds the platform services and loads each window
 // on first use. Windows ask it for one another, so loading, unloading and the order of closing
 // live here.
-class Program final : public ProgramWindows {
+class Program final : public ProgramWindows, public MainWindowShowing {
 public:
     explicit Program(Services services);
     ~Program() override;
@@ -39,6 +39,10 @@ public:
     void exitProgram() override;
     void mainWindowClosing() override;
 
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    bool mainWindowShown() const override;
+
 private:
     void unloadAbout();
 
@@ -47,8 +51,8 @@ private:
     LibpaperSetting paper_;
     WindowSlot<RuneMain> runeMain_;
     WindowSlot<Information> information_{[this] { return new Information(runeMain_.get()); }};
-    WindowSlot<TimerForm> timerForm_{[this] { return new TimerForm(runeMain_); }};
-    WindowSlot<HelpInfo> helpInfo_{[this] { return new HelpInfo(runeMain_); }};
+    WindowSlot<TimerForm> timerForm_{[this] { return new TimerForm(*this); }};
+    WindowSlot<HelpInfo> helpInfo_{[this] { return new HelpInfo(*this); }};
     WindowSlot<PrnSpread> prnSpread_{[] { return new PrnSpread; }};
 };
 

@@ -10,6 +10,40 @@ using namespace skelmora;
 using namespace skelmora::testing;
 using Menu = RuneMain::Menu;
 
+namespace {
+
+// Notes whether the splash shows when the main window gets its first event, in the middle of its
+// load, and when it is shown.
+class HandOverWatch final : public QObject {
+public:
+    explicit HandOverWatch(Program& program) : program_(program) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~HandOverWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->objectName() == QLatin1String("RuneMain")) {
+            const bool loading = seen.isEmpty();
+            if (loading || event->type() == QEvent::Show) {
+                const TimerForm* splash = program_.timerForm().ifLoaded();
+                seen << QStringLiteral("%1, splash %2")
+                            .arg(loading ? QStringLiteral("load") : QStringLiteral("show"),
+                                 splash && splash->isVisible() ? QStringLiteral("shown")
+                                                               : QStringLiteral("gone"));
+            }
+        }
+        return false;
+    }
+
+private:
+    Program& program_;
+};
+
+}  // namespace
+
 class TestApp : public QObject {
     Q_OBJECT
 
@@ -50,7 +84,10 @@ void TestApp::startsBehindTheSplash() {
     QVERIFY(program.timerForm().isLoaded());
     QVERIFY(program.timerForm().get().isVisible());
     QVERIFY(!program.runeMain().isLoaded());
+    HandOverWatch watch(program);
     program.timerForm().get().timer(TimerForm::Timer::Timer1)->tick();
+    // The main window loads and shows behind the splash, which goes only then.
+    QCOMPARE(watch.seen, (QStringList{"load, splash shown", "show, splash shown"}));
     QVERIFY(program.runeMain().get().isVisible());
     QVERIFY(program.runeMain().get().windowState() & Qt::WindowMaximized);
     QTRY_VERIFY(!program.timerForm().isLoaded());

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
-#include "ui/splash/timer_form.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
 
@@ -12,7 +11,7 @@ namespace skelmora {
 
 namespace design = help_info_design;
 
-HelpInfo::HelpInfo(WindowSlot<RuneMain>& main, QWidget* parent) : QWidget(parent), main_(main) {
+HelpInfo::HelpInfo(MainWindowShowing& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("HelpInfo"));
     // Its design caption is never shown; a screen reader says this instead.
     setAccessibleName(QStringLiteral("About Skelmora"));
@@ -20,7 +19,7 @@ HelpInfo::HelpInfo(WindowSlot<RuneMain>& main, QWidget* parent) : QWidget(parent
     timers_ = buildTimers(this, design::kTimers);
     connect(okButton(), &QPushButton::clicked, this, &HelpInfo::close);
     connect(timer(), &FormTimer::ticked, this, &HelpInfo::glide);
-    main_.get().hide();
+    main_.hideMainWindow();
     centreOnScreen(*this);
 }
 
@@ -74,7 +73,7 @@ void HelpInfo::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!unloadingForExit_) {
         hide();
-        main_.get().show();
+        main_.showMainWindow();
     }
 }
 

@@ -3,11 +3,10 @@
 
 #include <QWidget>
 
-#include "ui/main/rune_main.h"
 #include "ui/splash/help_info_design.h"
+#include "ui/splash/main_window_showing.h"
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/form_builder.h"
-#include "ui/toolkit/window_slot.h"
 
 class QPushButton;
 
@@ -25,7 +24,7 @@ public:
     using Control = help_info_design::Control;
     using Timer = help_info_design::Timer;
 
-    explicit HelpInfo(WindowSlot<RuneMain>& main, QWidget* parent = nullptr);
+    explicit HelpInfo(MainWindowShowing& main, QWidget* parent = nullptr);
 
     // The program's own unload at its end (Exit, or the main window closing): the main window
     // stays as it is.
@@ -47,7 +46,7 @@ private:
     void glide();
     void setLeft(QWidget* control, double left);
 
-    WindowSlot<RuneMain>& main_;
+    MainWindowShowing& main_;
     bool unloadingForExit_ = false;
     ControlPlacer placer_;
     Controls<Control, kControlCount> controls_;

@@ -10,7 +10,7 @@ namespace skelmora {
 
 namespace design = timer_form_design;
 
-TimerForm::TimerForm(WindowSlot<RuneMain>& main, QWidget* parent) : QWidget(parent), main_(main) {
+TimerForm::TimerForm(MainWindowShowing& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("TimerForm"));
     // Its design caption is never shown; a screen reader says this instead.
     setAccessibleName(QStringLiteral("Skelmora"));
@@ -41,13 +41,13 @@ void TimerForm::blinkNotice() {
 
 // The main window's load runs while the splash still shows.
 void TimerForm::endWait() {
-    main_.get().show();
+    main_.showMainWindow();
     close();
 }
 
 // Until the main window shows, a click must not end the wait.
 void TimerForm::pictureClicked() {
-    if (const RuneMain* main = main_.ifLoaded(); main && main->isVisible()) {
+    if (main_.mainWindowShown()) {
         close();
     }
 }
@@ -60,7 +60,7 @@ void TimerForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void showInfo(WindowSlot<TimerForm>& splash) {
+void showSplashAsInformation(WindowSlot<TimerForm>& splash) {
     TimerForm& info = splash.get();
     info.timer(TimerForm::Timer::Timer2)->setEnabled(false);
     info.label(TimerForm::Control::Label1)->hide();

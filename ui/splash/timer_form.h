@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "ui/main/rune_main.h"
+#include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form_design.h"
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/form_builder.h"
@@ -23,7 +23,7 @@ public:
     using Control = timer_form_design::Control;
     using Timer = timer_form_design::Timer;
 
-    explicit TimerForm(WindowSlot<RuneMain>& main, QWidget* parent = nullptr);
+    explicit TimerForm(MainWindowShowing& main, QWidget* parent = nullptr);
 
     CaptionLabel* label(Control control) const;
     PictureBox* picture() const;  // Image1
@@ -40,7 +40,7 @@ private:
     void endWait();
     void pictureClicked();
 
-    WindowSlot<RuneMain>& main_;
+    MainWindowShowing& main_;
     ControlPlacer placer_;
     Controls<Control, kControlCount> controls_;
     Timers<Timer, kTimerCount> timers_;
@@ -48,6 +48,6 @@ private:
 
 // Help > Info: the splash, loaded if it is not, shows its picture alone and does not blink. Its
 // six seconds count from its load, so choosing Info again while it shows changes nothing.
-void showInfo(WindowSlot<TimerForm>& splash);
+void showSplashAsInformation(WindowSlot<TimerForm>& splash);
 
 }  // namespace skelmora

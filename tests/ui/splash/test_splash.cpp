@@ -5,16 +5,16 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "tests/support/fakes.h"
 #include "ui/splash/help_info.h"
+#include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_slot.h"
 
 using namespace skelmora;
-using namespace skelmora::testing;
 using SplashControl = TimerForm::Control;
 using SplashTimer = TimerForm::Timer;
 using AboutControl = HelpInfo::Control;
@@ -23,17 +23,35 @@ Q_DECLARE_METATYPE(Rgb)
 
 namespace {
 
-// The windows as the program holds them, each loaded on first use; the main window opens
-// maximized, as the program's own slot makes it.
+// The main window as the splash and About windows reach it, a plain window standing in for it,
+// loaded on first use as the program loads it. It notes whether the splash still showed each
+// time it was shown.
+class FakeMainWindow final : public MainWindowShowing {
+public:
+    explicit FakeMainWindow(const WindowSlot<TimerForm>& splash) : splash_(splash) {}
+
+    void showMainWindow() override {
+        const TimerForm* splash = splash_.ifLoaded();
+        splashShownAtShowing << (splash && splash->isVisible());
+        slot.get().show();
+    }
+    void hideMainWindow() override { slot.get().hide(); }
+    bool mainWindowShown() const override {
+        const QWidget* window = slot.ifLoaded();
+        return window && window->isVisible();
+    }
+
+    WindowSlot<QWidget> slot{[] { return new QWidget; }};
+    QList<bool> splashShownAtShowing;
+
+private:
+    const WindowSlot<TimerForm>& splash_;
+};
+
+// The windows as the program holds them, each loaded on first use.
 struct Fixture {
-    FakeServices fakes;
-    FakeProgramWindows windows;
-    WindowSlot<RuneMain> main{[this] {
-        auto* window = new RuneMain(fakes.services(), windows);
-        window->setWindowState(Qt::WindowMaximized);
-        return window;
-    }};
     WindowSlot<TimerForm> splash{[this] { return new TimerForm(main); }};
+    FakeMainWindow main{splash};
     WindowSlot<HelpInfo> about{[this] { return new HelpInfo(main); }};
 
     ~Fixture() {
@@ -41,23 +59,21 @@ struct Fixture {
             window->unloadForExit();
         }
         splash.unload();
-        main.unload();
+        main.slot.unload();
     }
 
     QWidget& load(const QString& window) {
         return window == "TimerForm" ? static_cast<QWidget&>(splash.get()) : about.get();
     }
-    bool mainShown() const {
-        const RuneMain* window = main.ifLoaded();
-        return window && window->isVisible();
-    }
+    bool mainShown() const { return main.mainWindowShown(); }
+    bool mainLoaded() const { return main.slot.isLoaded(); }
     // The program's start.
     TimerForm& startUp() {
         splash.get().show();
         return splash.get();
     }
     HelpInfo& openAbout() {
-        main.get().show();
+        main.showMainWindow();
         about.get().show();
         return about.get();
     }
@@ -332,7 +348,7 @@ void TestSplash::noticeBlinks() {
         QVERIFY(mind->isVisible());
     }
     QVERIFY(splash.isVisible());
-    QVERIFY(!f.main.isLoaded());
+    QVERIFY(!f.mainLoaded());
 }
 
 void TestSplash::mainWindowShowsOnlyAtTheEndOfTheWait() {
@@ -342,10 +358,12 @@ void TestSplash::mainWindowShowsOnlyAtTheEndOfTheWait() {
     splash->timer(SplashTimer::Timer2)->tick();
     click(splash->picture());
     QVERIFY(splash->isVisible());
-    QVERIFY(!f.main.isLoaded());
+    QVERIFY(!f.mainLoaded());
 
     splash->timer(SplashTimer::Timer1)->tick();
     QVERIFY(f.mainShown());
+    // The main window loaded and showed while the splash still showed, then the splash closed.
+    QCOMPARE(f.main.splashShownAtShowing, QList<bool>{true});
     QVERIFY(!splash->isVisible());
     // The unload stops both timers at once.
     QVERIFY(!splash->timer(SplashTimer::Timer1)->isEnabled());
@@ -381,8 +399,8 @@ void TestSplash::closingTheSplashByTheWindowManager() {
     QFETCH(bool, programEnds);
     Fixture f;
     if (overAbout) {
-        f.main.get().show();
-        showInfo(f.splash);
+        f.main.showMainWindow();
+        showSplashAsInformation(f.splash);
         f.about.get().show();
     } else {
         f.startUp();
@@ -397,7 +415,7 @@ void TestSplash::closingTheSplashByTheWindowManager() {
     QTimer::singleShot(0, splash, [&splash] { splash->windowHandle()->close(); });
     QCOMPARE(QApplication::exec() == 0, programEnds);
     QVERIFY(!splash || !splash->isVisible());
-    QCOMPARE(f.main.isLoaded(), overAbout);
+    QCOMPARE(f.mainLoaded(), overAbout);
     if (overAbout) {
         QVERIFY(f.about.get().isVisible());
         QVERIFY(!f.mainShown());
@@ -406,8 +424,8 @@ void TestSplash::closingTheSplashByTheWindowManager() {
 
 void TestSplash::infoShowsThePictureAlone() {
     Fixture f;
-    f.main.get().show();
-    showInfo(f.splash);
+    f.main.showMainWindow();
+    showSplashAsInformation(f.splash);
     QPointer<TimerForm> info = &f.splash.get();
     QVERIFY(info->isVisible());
     QCOMPARE(info->windowModality(), Qt::NonModal);
@@ -418,7 +436,7 @@ void TestSplash::infoShowsThePictureAlone() {
         QVERIFY(info->timer(SplashTimer::Timer1)->isEnabled());
         QVERIFY(info->picture()->isVisible());
         // Info again while it shows: the same window.
-        showInfo(f.splash);
+        showSplashAsInformation(f.splash);
         QCOMPARE(&f.splash.get(), info.data());
     }
     click(info->picture());
@@ -430,8 +448,8 @@ void TestSplash::infoShowsThePictureAlone() {
 
 void TestSplash::infoAgainDoesNotRestartItsWait() {
     Fixture f;
-    f.main.get().show();
-    showInfo(f.splash);
+    f.main.showMainWindow();
+    showSplashAsInformation(f.splash);
     QPointer<TimerForm> info = &f.splash.get();
     // A shorter wait keeps the test quick; what matters is where it counts from.
     info->timer(SplashTimer::Timer1)->setInterval(1000);
@@ -439,7 +457,7 @@ void TestSplash::infoAgainDoesNotRestartItsWait() {
     clock.start();
     QTest::qWait(600);
     QVERIFY(info);
-    showInfo(f.splash);
+    showSplashAsInformation(f.splash);
     QTRY_VERIFY_WITH_TIMEOUT(info.isNull(), 3000);
     // Counted again from the second choice, it would close no sooner than 1600 ms.
     QVERIFY2(clock.elapsed() < 1450, qPrintable(QString::number(clock.elapsed())));
@@ -448,8 +466,8 @@ void TestSplash::infoAgainDoesNotRestartItsWait() {
 
 void TestSplash::infoThenAboutBringsTheMainWindowBackAtTheEndOfTheWait() {
     Fixture f;
-    f.main.get().show();
-    showInfo(f.splash);
+    f.main.showMainWindow();
+    showSplashAsInformation(f.splash);
     QPointer<TimerForm> info = &f.splash.get();
     HelpInfo& about = f.about.get();
     about.show();
@@ -467,15 +485,16 @@ void TestSplash::infoThenAboutBringsTheMainWindowBackAtTheEndOfTheWait() {
 
 void TestSplash::aboutHidesTheMainWindow() {
     Fixture f;
-    f.main.get().show();
-    QPointer<RuneMain> main = &f.main.get();
+    f.main.showMainWindow();
+    QPointer<QWidget> main = &f.main.slot.get();
     HelpInfo& about = f.about.get();
     QVERIFY(main->isHidden());
     about.show();
     QVERIFY(about.isVisible());
     QVERIFY(main->isHidden());
     QCOMPARE(about.windowModality(), Qt::NonModal);
-    QCOMPARE(&f.main.get(), main.data());
+    // Hidden, not unloaded.
+    QCOMPARE(&f.main.slot.get(), main.data());
 }
 
 void TestSplash::aboutGliders_data() {
