@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/built_in_text.h"
+#include "core/rows_in_id_order.h"
 
 namespace skelmora {
 namespace {
@@ -41,19 +42,9 @@ constexpr std::array<SpreadPosition, SpreadCatalogue::kPositionCount> kPositions
     {ThreeLifeFutureIncarnation, kThreeLife, "Future Incarnation", 5, 14, "future-incarnation"},
 }};
 
-template <class Table>
-constexpr bool rowsInIdOrder(const Table& table, auto idOf) {
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (static_cast<std::size_t>(idOf(table[i])) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInIdOrder(kSpreads, [](const SpreadInfo& s) { return s.kind; }),
+static_assert(rowsInIdOrder(kSpreads, &SpreadInfo::kind),
               "the spread table is indexed by SpreadKind");
-static_assert(rowsInIdOrder(kPositions, [](const SpreadPosition& p) { return p.id; }),
-              "the position table is indexed by PositionId");
+static_assert(rowsInIdOrder(kPositions), "the position table is indexed by PositionId");
 
 constexpr std::size_t firstPositionOf(SpreadKind kind) {
     for (std::size_t i = 0; i < kPositions.size(); ++i) {

@@ -294,14 +294,7 @@ inline constexpr std::array kSpreads{
     SpreadDesign{SpreadKind::ThreeLife, mnuThrLife, kBlue, kRed},
 };
 static_assert(kSpreads.size() == SpreadCatalogue::kSpreadCount);
-static_assert([] {
-    for (std::size_t i = 0; i < kSpreads.size(); ++i) {
-        if (static_cast<std::size_t>(kSpreads[i].kind) != i) {
-            return false;
-        }
-    }
-    return true;
-}());
+static_assert(rowsInIdOrder(kSpreads, &SpreadDesign::kind), "each spread row stands at its kind");
 
 // Each position's reading operation (by its design name: ShowPositionReading carries them all
 // out), its controls and its Positions menu item.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "core/rows_in_id_order.h"
 #include "ui/toolkit/rgb.h"
 #include "ui/toolkit/twip_rect.h"
 
@@ -94,15 +94,5 @@ struct WindowDesign {
     bool inTaskbar = true;
     FontDesign font = {};
 };
-
-template <class Table>
-constexpr bool rowsInIdOrder(const Table& table) {
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (static_cast<std::size_t>(table[i].id) != i) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace skelmora

@@ -15,7 +15,8 @@
 namespace skelmora {
 
 // What a design table was built into, reached by the table's own ids. Each is checked against the
-// kind asked for, so a table whose rows no longer match their ids fails at once.
+// kind asked for, in every build, so code that asks for a control as what it is not stops at once,
+// saying which control it asked for.
 template <class Id, class Base, std::size_t N>
 class BuiltById {
 public:
@@ -24,8 +25,14 @@ public:
 
     template <class Wanted = Base>
     Wanted* get(Id id) const {
-        auto* wanted = qobject_cast<Wanted*>(built_.at(static_cast<std::size_t>(id)));
-        Q_ASSERT_X(wanted, "BuiltById::get", "the design row is not of the kind asked for");
+        Base* built = built_.at(static_cast<std::size_t>(id));
+        auto* wanted = qobject_cast<Wanted*>(built);
+        if (!wanted) {
+            qFatal("%s is a %s, not a %s",
+                   built ? qPrintable(built->objectName()) : "a control not built",
+                   built ? built->metaObject()->className() : "nothing",
+                   Wanted::staticMetaObject.className());
+        }
         return wanted;
     }
     const std::array<Base*, N>& all() const { return built_; }

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -8,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+#include <csignal>
+#include <functional>
 
 #include "tests/support/events.h"
 #include "ui/toolkit/caption_label.h"
@@ -27,6 +32,39 @@ using skelmora::testing::movePointerOver;
 
 namespace {
 
+// How a child process that runs `act` ends: whether it aborted, and what it printed.
+struct Ending {
+    bool aborted = false;
+    QByteArray printed;
+};
+
+Ending runInChild(const std::function<void()>& act) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Qt Test's own handler would print a stack trace first.
+        ::signal(SIGABRT, SIG_DFL);
+        ::dup2(channel[1], STDOUT_FILENO);
+        ::dup2(channel[1], STDERR_FILENO);
+        act();
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    Ending ending;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        ending.printed.append(buffer, count);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ending.aborted = WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+    return ending;
+}
+
 // A window with state of its own, to tell a fresh load from an old one.
 class CountingWindow : public QWidget {
 public:
@@ -44,6 +82,7 @@ private Q_SLOTS:
 
     void halfTwipMovesAddUpExactly();
     void buildsControlsFromTheirDesign();
+    void aControlAskedForAsAnotherKindStops();
     void stacksControlsFrontToBack();
     void buildsMenusFromTheirDesign();
     void picturesAndLabelsReportPointerMoves();
@@ -147,6 +186,24 @@ void TestToolkit::buildsControlsFromTheirDesign() {
     QVERIFY(box->isReadOnly());
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void TestToolkit::aControlAskedForAsAnotherKindStops() {
+    enum class Id { lblName, Command1 };
+    constexpr std::array<ControlRow<Id>, 2> designs{{
+        {Id::lblName, {.kind = ControlKind::Label, .name = "lblName", .place = {0, 0, 300, 300}}},
+        {Id::Command1,
+         {.kind = ControlKind::Button, .name = "Command1", .place = {0, 300, 300, 300}}},
+    }};
+    QWidget surface;
+    ControlPlacer placer;
+    const Controls<Id, 2> built = buildControls(&surface, designs, placer);
+    QVERIFY(built.get<QPushButton>(Id::Command1));
+    // In a release build as well: the check is no assertion.
+    const Ending ending = runInChild([&built] { built.get<QPushButton>(Id::lblName); });
+    QVERIFY(ending.aborted);
+    QVERIFY2(ending.printed.contains("lblName is a skelmora::CaptionLabel, not a QPushButton"),
+             ending.printed.constData());
 }
 
 void TestToolkit::stacksControlsFrontToBack() {
