@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of random user events through the entry points a person reaches, checking after
 // each one what must always hold.
+#include <malloc.h>
+
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
@@ -37,18 +39,27 @@ private:
     std::mt19937_64 engine_{20261220};
 };
 
-long peakRssKiB() {
+// A figure of /proc/self/status in KiB, such as "RssAnon"; -1 when there is none.
+long statusKiB(const QByteArray& key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(key + ':')) {
+            return line.mid(key.size() + 1).trimmed().split(' ').front().toLong();
         }
     }
     return -1;
 }
+
+// What the program holds once it has nothing left to do: the bytes its heap has given out and
+// not got back, and the memory of its own (not mapped from files) the process keeps once the heap
+// has returned its free pages.
+struct MemoryAtRest {
+    qint64 heapKiB = 0;
+    long anonymousKiB = 0;
+};
 
 int eventCount() {
     const QByteArray configured = qgetenv("SKELMORA_SOAK_EVENTS");
@@ -171,6 +182,25 @@ struct Soak {
         main.menuItem(Menu::mnuLoad)->trigger();
         QCOMPARE(main.windowTitle(), caption);
         QCOMPARE(main.castSlots(), saved);
+        // The fake's record of the dialogs would otherwise grow with the run, as a leak does.
+        QCOMPARE(files.requests.size(), std::size_t{2});
+        files.requests.clear();
+        files.saves.clear();
+    }
+
+    // The same state for every measurement, whatever came before it and however busy the machine
+    // was: the window at its design size with no event, paint or deletion still to come.
+    MemoryAtRest measureAtRest() {
+        main.showNormal();
+        main.resize(kMainDesignPixelWidth, kMainDesignPixelHeight);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        const struct mallinfo2 heap = ::mallinfo2();
+        // How much free memory the heap keeps depends on the order of frees, which the thread
+        // that paints changes from run to run; what cannot be given back stays.
+        ::malloc_trim(0);
+        return {static_cast<qint64>((heap.uordblks + heap.hblkhd) / 1024), statusKiB("RssAnon")};
     }
 
     void checkInvariants() {
@@ -216,7 +246,8 @@ void TestSoak::randomUserEventsKeepEveryRule() {
     soak.main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&soak.main));
     const int events = eventCount();
-    long peakAtTenThousand = -1;
+    const bool measures = kMeasuresMemory && events >= 100000;
+    MemoryAtRest warm;
     for (int event = 1; event <= events; ++event) {
         const QString what = soak.act();
         if (QTest::currentTestFailed()) {
@@ -226,16 +257,26 @@ void TestSoak::randomUserEventsKeepEveryRule() {
         if (QTest::currentTestFailed()) {
             QFAIL(qPrintable(QStringLiteral("after event %1 (%2)").arg(event).arg(what)));
         }
-        if (event == 10000) {
-            peakAtTenThousand = peakRssKiB();
+        // By event 10,000 every window has been loaded many times over and every cache holds
+        // what it will hold.
+        if (measures && event == 10000) {
+            warm = soak.measureAtRest();
         }
     }
     QVERIFY(soak.messages.shown.isEmpty());
-    if (kMeasuresMemory && events >= 100000) {
-        const long peakAtEnd = peakRssKiB();
-        qInfo("peak RSS: %ld KiB at event 10,000, %ld KiB at event %d", peakAtTenThousand,
-              peakAtEnd, events);
-        QVERIFY2(peakAtEnd - peakAtTenThousand < 2048, "memory grows as the program runs");
+    if (measures) {
+        const MemoryAtRest end = soak.measureAtRest();
+        qInfo(
+            "at rest: heap %lld KiB, own memory %ld KiB at event 10,000; %lld and %ld KiB at "
+            "event %d",
+            warm.heapKiB, warm.anonymousKiB, end.heapKiB, end.anonymousKiB, events);
+        // Over a sound run the heap moves by some 10 KiB and the process's own memory by some
+        // 100 KiB, on two busy cores as on an idle machine. The heap's margin is 3 bytes an event
+        // over the 90,000 after the warm-up: a window kept at each opening or a few bytes at each
+        // text shown pass it by megabytes. Pages a scattered heap can no longer give back count
+        // in the second figure.
+        QVERIFY2(end.heapKiB - warm.heapKiB < 256, "the heap grows as the program runs");
+        QVERIFY2(end.anonymousKiB - warm.anonymousKiB < 1024, "memory grows as the program runs");
     }
     soak.program.runeMain().unload();
 }
