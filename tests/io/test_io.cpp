@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -76,7 +79,7 @@ bool isRoot() {
     return ::geteuid() == 0;
 }
 
-enum class Place { Folder, Fifo, Device, Oversized, Unreadable, Missing };
+enum class Place { Folder, Fifo, Device, Oversized, OversizedUnderstated, Unreadable, Missing };
 enum class SaveTrap { ReadOnlyFolder, ReadOnlyFile, FolderInTheWay, FileAsFolder };
 
 }  // namespace
@@ -301,19 +304,30 @@ void TestIo::rejectsBadContent() {
 
 void TestIo::boundedReadTakesTheWholeFile_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("fixture") << kCrossFile;
+    QTest::addColumn<QString>("path");  // none: a file of `bytes` written for the test
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("fixture") << kCrossFile << QString();
     QByteArray largest(kMaxSpreadFileSize, 'x');
     largest[kMaxSpreadFileSize - 1] = 'z';
-    QTest::newRow("64 KiB") << largest;
+    QTest::newRow("64 KiB") << largest << QString();
+    // A regular file whose size on disk is 0 but which holds the process's name: the read goes
+    // by what the file gives, not by what its size says.
+    QTest::newRow("size on disk understated")
+        << QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15).toUtf8() + '\n'
+        << QStringLiteral("/proc/self/comm");
 }
 
 void TestIo::boundedReadTakesTheWholeFile() {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, path);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("cast.spd"));
-    QVERIFY(writeFile(path, bytes));
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("cast.spd"));
+        QVERIFY(writeFile(path, bytes));
+    } else {
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
     const auto read = readSpreadFileBytes(path);
     QCOMPARE(reasonOf(read), QString());
     QCOMPARE(std::get<QByteArray>(read), bytes);
@@ -327,6 +341,9 @@ void TestIo::boundedReadRefuses_data() {
     QTest::newRow("/dev/zero") << Place::Device << QStringLiteral("it is not a regular file");
     QTest::newRow("over 64 KiB") << Place::Oversized
                                  << QStringLiteral("the file is larger than 64 KiB");
+    // Its size on disk is 0; what it gives is over 100 KiB.
+    QTest::newRow("over 64 KiB, size on disk understated")
+        << Place::OversizedUnderstated << QStringLiteral("the file is larger than 64 KiB");
     QTest::newRow("unreadable") << Place::Unreadable
                                 << QStringLiteral("permission to read the file is denied");
     QTest::newRow("missing") << Place::Missing << QStringLiteral("the file does not exist");
@@ -338,6 +355,7 @@ void TestIo::boundedReadRefuses() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path = dir.filePath(QStringLiteral("cast.spd"));
+    std::vector<void*> mappings;
     switch (place) {
         case Place::Folder:
             path = dir.path();
@@ -352,6 +370,17 @@ void TestIo::boundedReadRefuses() {
         case Place::Oversized:
             QVERIFY(writeFile(path, QByteArray(kMaxSpreadFileSize + 1, '1')));
             break;
+        case Place::OversizedUnderstated:
+            // A line for each of 2,000 more mappings, which alternate so as not to merge.
+            path = QStringLiteral("/proc/self/maps");
+            QCOMPARE(QFileInfo(path).size(), 0);
+            for (int i = 0; i < 2000; ++i) {
+                void* page = ::mmap(nullptr, 4096, i % 2 == 0 ? PROT_READ : PROT_NONE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                QVERIFY(page != MAP_FAILED);
+                mappings.push_back(page);
+            }
+            break;
         case Place::Unreadable:
             if (isRoot()) {
                 QSKIP("root reads a file whatever its mode says");
@@ -363,6 +392,9 @@ void TestIo::boundedReadRefuses() {
             break;
     }
     const auto read = readSpreadFileBytes(path);
+    for (void* page : mappings) {
+        ::munmap(page, 4096);
+    }
     QCOMPARE(reasonOf(read), reason);
 }
 

@@ -27,21 +27,30 @@ public:
     bool answer = false;  // what the user answers every question
 };
 
+// Answers every dialog with `nextName`, empty for a cancel. `whileShown` runs while a dialog is
+// up, for a test that looks at the windows behind it.
 class FakeFileDialogs final : public FileDialogs {
 public:
     QString openFileName(const FileDialogRequest& request) override {
-        requests.push_back(request);
-        saves.push_back(false);
-        return nextName;
+        return answer(request, false);
     }
     QString saveFileName(const FileDialogRequest& request) override {
-        requests.push_back(request);
-        saves.push_back(true);
-        return nextName;
+        return answer(request, true);
     }
     QString nextName;
+    std::function<void()> whileShown;
     std::vector<FileDialogRequest> requests;
     std::vector<bool> saves;
+
+private:
+    QString answer(const FileDialogRequest& request, bool save) {
+        requests.push_back(request);
+        saves.push_back(save);
+        if (whileShown) {
+            whileShown();
+        }
+        return nextName;
+    }
 };
 
 // Keeps the pages it is given. Tests of what reaches paper pass them on to a real printer, such

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/events.h"
 #include "tests/support/main_window.h"
 #include "ui/toolkit/fonts.h"
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void saveNeedsASpreadAndACast();
     void cancellingChangesNothing();
     void missingFileIsReported();
+    void nextDialogStartsWith_data();
+    void nextDialogStartsWith();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void identifierNamingNoSpread();
@@ -70,9 +73,18 @@ void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
     Fixture f;
     f.choose(SpreadKind::RunicCross);
     f.cast();
+    // A reading with its label highlighted and a help panel over it, all of which Save leaves.
+    movePointerOver(f.main.positionImage(PositionId::RunicCrossFuture));
+    f.main.ShowHelpPanel(RuneMain::HelpPanel::UsingRunes);
+    const QStringList shown = f.shownControls();
+    QVERIFY(shown.contains("txtHelpUseRunes") && shown.contains("lblInterp"));
     f.save(f.path(QStringLiteral("cross.spd")));
     QCOMPARE(contentsOf(f.path(QStringLiteral("cross.spd"))), kRunicCross);
     QCOMPARE(f.main.getFileName(), QString());
+    QCOMPARE(f.shownControls(), shown);
+    QCOMPARE(f.highlighted(), QStringList{"lblRcFuture"});
+    QCOMPARE(f.main.windowTitle(), "Runic Cross");
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
     f.save(f.path(QStringLiteral("cross.spd")));
     QCOMPARE(contentsOf(f.path(QStringLiteral("cross.spd"))), kRunicCross);
 
@@ -81,13 +93,18 @@ void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
     QCOMPARE(asked.filter, "All Files|*.*|Spread Files|*.spd");
     QCOMPARE(asked.filterIndex, 2);
     QCOMPARE(asked.defaultSuffix, "spd");
+    QCOMPARE(asked.fileName, QString());
     QVERIFY(f.fakes.files.saves.front());
-    QCOMPARE(f.shownControls().size(), 12);  // Save leaves the screen alone
 
+    // Choosing a spread leaves the hidden label red; the load puts every label back first.
     f.choose(SpreadKind::OdinsRune);
+    QCOMPARE(f.highlighted(), QStringList{"lblRcFuture"});
     f.load(f.path(QStringLiteral("cross.spd")));
     QCOMPARE(f.fakes.files.requests.back().title, "Choose Rune Spread");
+    QCOMPARE(f.fakes.files.requests.back().filter, "All Files|*.*|Spread Files|*.spd");
+    QCOMPARE(f.fakes.files.requests.back().filterIndex, 2);
     QVERIFY(!f.fakes.files.saves.back());
+    QCOMPARE(f.highlighted(), QStringList{});
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.formtitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
@@ -123,18 +140,40 @@ void TestSpreadFiles::saveNeedsASpreadAndACast() {
              QStringList{"You have to Cast the Runes first\r\nin order to save a Rune spread!"});
     QVERIFY(f.fakes.files.requests.empty());
     QVERIFY(!QFile::exists(f.path(QStringLiteral("none.spd"))));
+
+    // The spread is looked at first: with a caption that names none, not even the message shows.
+    f.main.setWindowTitle(QStringLiteral("Three rune spread"));
+    f.save(f.path(QStringLiteral("none.spd")));
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+    QVERIFY(f.fakes.files.requests.empty());
 }
 
 void TestSpreadFiles::cancellingChangesNothing() {
     Fixture f;
     f.choose(SpreadKind::ThreeRune);
     f.cast();
+    movePointerOver(f.main.positionImage(PositionId::ThreeRuneOverview));
+    f.main.ShowHelpPanel(RuneMain::HelpPanel::History);
+    const QStringList shown = f.shownControls();
     f.save(QString());
     QVERIFY(QDir(f.folder.path()).isEmpty());
-    QCOMPARE(f.shownControls().size(), 6);
+    QCOMPARE(f.shownControls(), shown);
+    QCOMPARE(f.highlighted(), QStringList{"lblThrRuneOvr"});
+
+    // Before its dialog shows, Load has put every label back in its base colour and cleared the
+    // board, the reading and the help panels.
+    QStringList shownBehindTheDialog{"not looked at"};
+    QStringList highlightedBehindTheDialog{"not looked at"};
+    f.fakes.files.whileShown = [&] {
+        shownBehindTheDialog = f.shownControls();
+        highlightedBehindTheDialog = f.highlighted();
+    };
+    f.load(QString());
+    QCOMPARE(shownBehindTheDialog, QStringList{});
+    QCOMPARE(highlightedBehindTheDialog, QStringList{});
+    f.fakes.files.whileShown = nullptr;
 
     // A cancelled load leaves the board cleared and the cast in its slots, ready to save.
-    f.load(QString());
     QCOMPARE(f.shownControls(), QStringList{});
     QCOMPARE(f.main.windowTitle(), "Three Rune Spread");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
@@ -154,6 +193,59 @@ void TestSpreadFiles::missingFileIsReported() {
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
     QCOMPARE(f.shownControls(), QStringList{});
+}
+
+void TestSpreadFiles::nextDialogStartsWith_data() {
+    // What the last Save or Load came to, and whether the next dialog starts with its file name:
+    // a command that reached its end clears it, one that failed on the file keeps it.
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<bool>("keepsTheName");
+    QTest::newRow("saved") << "saved" << false;
+    QTest::newRow("save cancelled") << "save cancelled" << false;
+    QTest::newRow("save failed") << "save failed" << true;
+    QTest::newRow("loaded") << "loaded" << false;
+    QTest::newRow("load cancelled") << "load cancelled" << false;
+    QTest::newRow("missing file") << "missing file" << false;
+    QTest::newRow("not a spread file") << "not a spread file" << true;
+    QTest::newRow("a folder, not a file") << "a folder" << true;
+}
+
+void TestSpreadFiles::nextDialogStartsWith() {
+    QFETCH(QString, outcome);
+    QFETCH(bool, keepsTheName);
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    const QString path = f.path(QStringLiteral("cast.spd"));
+    if (outcome == "saved") {
+        f.save(path);
+    } else if (outcome == "save cancelled") {
+        f.save(QString());
+    } else if (outcome == "save failed") {
+        QVERIFY(QDir().mkdir(path));
+        f.save(path);
+    } else if (outcome == "loaded") {
+        write(path, kRunicCross);
+        f.load(path);
+    } else if (outcome == "load cancelled") {
+        f.load(QString());
+    } else if (outcome == "missing file") {
+        f.load(path);
+    } else if (outcome == "a folder") {
+        QVERIFY(QDir().mkdir(path));
+        f.load(path);
+    } else {
+        write(path, "a letter, not a spread\r\n");
+        f.load(path);
+    }
+    const QString kept = keepsTheName ? path : QString();
+    QCOMPARE(f.main.getFileName(), kept);
+    f.save(QString());
+    f.load(QString());
+    QCOMPARE(f.fakes.files.requests.size(), std::size_t{3});
+    QCOMPARE(f.fakes.files.requests.at(1).fileName, kept);
+    // The cancelled save cleared it in turn.
+    QCOMPARE(f.fakes.files.requests.at(2).fileName, QString());
 }
 
 void TestSpreadFiles::badFilesChangeNothing_data() {

@@ -271,6 +271,7 @@ void TestSplash::labelsHaveTheirDesignLook() {
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QVERIFY(label->font().bold());
     QCOMPARE(label->textAlign() == TextAlign::Centre, centred);
+    QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
     QCOMPARE(label->wordWrap(), wraps);
     QCOMPARE(label->textColour(), colour);
     QVERIFY(!label->autoFillBackground());

@@ -151,6 +151,7 @@ void TestViewer::windowHasItsDesign() {
     QCOMPARE(label->text(), "Rune Name");
     QCOMPARE(label->geometry(), QRect(16, 8, 81, 17));  // 240, 120, 1215 x 255 twips
     QCOMPARE(label->textColour(), kBlack);
+    QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
     QVERIFY(!label->autoFillBackground());
 
     SortedComboBox* combo = info.combo1();
