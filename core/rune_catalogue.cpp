@@ -54,8 +54,8 @@ constexpr std::array<RuneEntry, kRuneCount> kRunes{{
 }};
 
 constexpr bool numberedInOrder() {
-    for (int i = 0; i < kRuneCount; ++i) {
-        if (kRunes[i].number != i + 1) {
+    for (std::size_t i = 0; i < kRunes.size(); ++i) {
+        if (kRunes[i].number != static_cast<int>(i) + 1) {
             return false;
         }
     }
@@ -77,7 +77,7 @@ std::optional<RuneEntry> RuneCatalogue::byNumber(int number) {
     if (!isRuneNumber(number)) {
         return std::nullopt;
     }
-    return kRunes[number - 1];
+    return kRunes[static_cast<std::size_t>(number - 1)];
 }
 
 std::optional<RuneNumber> RuneCatalogue::byViewerEntry(QStringView entry) {

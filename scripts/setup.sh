@@ -8,8 +8,10 @@ packages=(
   # Building and running.
   cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libqt6printsupport6 libcups2-dev libpaper-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
-  # The checks in the test command: clazy over the sources, clang's fuzzer for the spread file
-  # reader, a private CUPS server and PDF tools for printing, a real X display for the windows.
+  # The checks in the test command: the format of the C++ sources and shellcheck over the
+  # scripts, clazy over the sources, clang's fuzzer for the spread file reader, a private CUPS
+  # server and PDF tools for printing, a real X display for the windows.
+  clang-format shellcheck
   clazy clang-14 libclang-rt-14-dev libbenchmark-dev
   cups cups-client cups-filters ghostscript poppler-utils
   xvfb xauth openbox xdotool imagemagick x11-utils

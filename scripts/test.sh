@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+# The habits a check can hold: the C++ sources' format and the shell scripts' soundness.
+scripts/check-format.sh
+scripts/check-shell.sh
 cmake --preset test
 cmake --build --preset test
 scripts/check-connects.sh build/test

@@ -82,4 +82,6 @@ if ! kill -0 "$weston_pid" 2>/dev/null; then
     show_log
     die "weston stopped while the program ran (the program's status was $status)"
 fi
-exit "$status"
+# The program's status is the script's; 0 falls through to the end. (A plain exit here would
+# make shellcheck take stop_weston, which only the EXIT trap runs, for dead code.)
+((status == 0)) || exit "$status"
