@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -21,12 +23,19 @@ constexpr int kLineCount = 1 + CastSlots::kCount;
 // Qt 6.4 has no enum value for it; by name the codec comes from ICU.
 constexpr char kCodecName[] = "windows-1252";
 
+using Kind = SpreadFileError::Kind;
+
+// What is in the file, or is not.
 SpreadFileError failure(const QString& reason) {
-    return SpreadFileError{reason};
+    return SpreadFileError{Kind::NotASpreadFile, reason};
 }
 
-QString tooLarge() {
-    return QStringLiteral("the file is larger than %1 KiB").arg(kMaxSpreadFileSize / 1024);
+SpreadFileError unreadable(const QString& reason) {
+    return SpreadFileError{Kind::Unreadable, reason};
+}
+
+SpreadFileError tooLarge() {
+    return failure(QStringLiteral("it is larger than %1 KiB").arg(kMaxSpreadFileSize / 1024));
 }
 
 bool isBlank(char c) {
@@ -55,7 +64,7 @@ std::variant<RuneNumber, SpreadFileError> readSlot(QByteArrayView record, int li
         digits = digits.sliced(1);
     }
     const auto notANumber = [line] {
-        return failure(QStringLiteral("line %1 is not a number").arg(line));
+        return failure(QStringLiteral("line %1 is not a whole number").arg(line));
     };
     if (digits.isEmpty() || (digits.size() > 1 && digits.front() == '0') ||
         (negative && digits == "0")) {
@@ -79,33 +88,37 @@ std::variant<RuneNumber, SpreadFileError> readSlot(QByteArrayView record, int li
     constexpr int lowest = std::numeric_limits<RuneNumber>::min();
     constexpr int highest = std::numeric_limits<RuneNumber>::max();
     if (digits.size() > 5 || value < lowest || value > highest) {
-        return failure(
-            QStringLiteral("line %1 is outside %2 to %3").arg(line).arg(lowest).arg(highest));
+        return failure(QStringLiteral("the number on line %1 is not between %2 and %3")
+                           .arg(line)
+                           .arg(lowest)
+                           .arg(highest));
     }
     return static_cast<RuneNumber>(value);
 }
 
 std::variant<QString, SpreadFileError> readIdentifier(QByteArrayView record) {
     if (!record.startsWith('"')) {
-        return failure(QStringLiteral("line 1 is not a quoted name"));
+        return failure(QStringLiteral("its first line is not a spread name in quotes"));
     }
     // The name runs to the last quote, so it may hold quotes itself.
     const qsizetype closing = record.lastIndexOf('"');
     if (closing == 0) {
-        return failure(QStringLiteral("the name on line 1 has no closing quote"));
+        return failure(QStringLiteral("the spread name on its first line has no closing quote"));
     }
     if (closing != record.size() - 1) {
-        return failure(QStringLiteral("line 1 has text after the quoted name"));
+        return failure(QStringLiteral("its first line goes on after the spread name in quotes"));
     }
     const QByteArrayView name = record.sliced(1, record.size() - 2);
     if (name.size() > kMaxIdentifierSize) {
-        return failure(QStringLiteral("the name on line 1 is longer than %1 characters")
+        return failure(QStringLiteral("the spread name on its first line is longer than %1 "
+                                      "characters")
                            .arg(kMaxIdentifierSize));
     }
     QStringDecoder decoder(kCodecName);
     return QString(decoder.decode(name));
 }
 
+// Qt's wording for anything not named below, which starts upper-case.
 QString systemReason(int error) {
     QString reason = qt_error_string(error);
     if (!reason.isEmpty()) {
@@ -114,30 +127,121 @@ QString systemReason(int error) {
     return reason;
 }
 
-QString openReason(int error) {
+// A name that is not valid UTF-8 reaches the program with U+FFFD in place of its bad bytes, which
+// are lost: the folder lists it, but it cannot be spelled to be opened. True when the first part
+// of `path` that cannot be found is such a name.
+bool nameIsNotUtf8(const QString& path) {
+    constexpr QChar replacement = QChar::ReplacementCharacter;
+    if (!path.contains(replacement)) {
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString folder = QStringLiteral("/");
+    for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        const QString next = QDir(folder).filePath(part);
+        if (!QFileInfo(next).exists() && !QFileInfo(next).isSymLink()) {
+            return part.contains(replacement) && QDir(folder)
+                                                     .entryList(QDir::AllEntries | QDir::Hidden |
+                                                                QDir::System | QDir::NoDotAndDotDot)
+                                                     .contains(part);
+        }
+        folder = next;
+    }
+    return false;
+}
+
+SpreadFileError openFailure(int error, const QString& path) {
     switch (error) {
         case ENOENT:
-            return QStringLiteral("the file does not exist");
+        case ENOTDIR:
+            if (nameIsNotUtf8(path)) {
+                return unreadable(QStringLiteral("its name is not valid UTF-8"));
+            }
+            return SpreadFileError{Kind::Missing, QStringLiteral("there is no file of that name")};
         case EACCES:
         case EPERM:
-            return QStringLiteral("permission to read the file is denied");
+            return unreadable(QStringLiteral("you do not have permission to read it"));
+        case ELOOP:
+            return unreadable(
+                QStringLiteral("the way to it leads through too many symbolic links"));
+        case ENAMETOOLONG:
+            return unreadable(QStringLiteral("its name is too long"));
         default:
-            return systemReason(error);
+            return unreadable(systemReason(error));
     }
 }
 
+SpreadFileError readFailure(int error) {
+    if (error == EIO) {
+        return unreadable(QStringLiteral("the disk could not read it"));
+    }
+    return unreadable(systemReason(error));
+}
+
 // Anything but a regular file could block, never end or act when opened.
-std::optional<QString> unreadableKind(const struct stat& status) {
+std::optional<SpreadFileError> unreadableKind(const struct stat& status) {
     if (S_ISDIR(status.st_mode)) {
-        return QStringLiteral("it is a folder, not a file");
+        return unreadable(QStringLiteral("it is a folder, not a file"));
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return unreadable(QStringLiteral("it is a pipe, not a file"));
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        return unreadable(QStringLiteral("it is a device, not a file"));
     }
     if (!S_ISREG(status.st_mode)) {
-        return QStringLiteral("it is not a regular file");
+        return unreadable(QStringLiteral("it is not an ordinary file"));
     }
     if (status.st_size > kMaxSpreadFileSize) {
         return tooLarge();
     }
     return std::nullopt;
+}
+
+// Why a save failed, from the error the system gave.
+QString saveFailure(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("you do not have permission to write there");
+        case EROFS:
+            return QStringLiteral("the disk is read-only");
+        case ENOSPC:
+            return QStringLiteral("the disk is full");
+        case EDQUOT:
+            return QStringLiteral("your disk quota is used up");
+        case EFBIG:
+            return QStringLiteral("the file would be larger than this system allows");
+        case ENOENT:
+            return QStringLiteral("the folder does not exist");
+        case ENOTDIR:
+            return QStringLiteral("a part of the path is a file, not a folder");
+        case EISDIR:
+            return QStringLiteral("there is a folder of that name");
+        case ELOOP:
+            return QStringLiteral("the way there leads through too many symbolic links");
+        case ENAMETOOLONG:
+            return QStringLiteral("the name is too long");
+        case EIO:
+            return QStringLiteral("the disk could not write it");
+        default:
+            return systemReason(error);
+    }
+}
+
+// Qt's file classes give only the system's text for an error; these are the ones said otherwise.
+QString saveFailure(const QString& qtReason) {
+    for (const int error : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, EISDIR,
+                            ELOOP, ENAMETOOLONG, EIO}) {
+        if (qtReason == qt_error_string(error)) {
+            return saveFailure(error);
+        }
+    }
+    QString reason = qtReason;
+    if (!reason.isEmpty()) {
+        reason[0] = reason[0].toLower();
+    }
+    return reason;
 }
 
 class Descriptor {
@@ -183,13 +287,14 @@ QByteArray writeSpreadFile(const QString& identifier, const CastSlots& slots) {
 
 SpreadFileReading readSpreadFile(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
-        return failure(QStringLiteral("the file is empty"));
+        return failure(QStringLiteral("it is empty"));
     }
     if (bytes.size() > kMaxSpreadFileSize) {
-        return failure(tooLarge());
+        return tooLarge();
     }
+    // No text holds a NUL byte; a picture, an archive or a program does.
     if (bytes.contains('\0')) {
-        return failure(QStringLiteral("the file contains a NUL byte"));
+        return failure(QStringLiteral("it is not text"));
     }
 
     SpreadFileContent content;
@@ -208,11 +313,10 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
         // Even a blank line after the last slot is refused: the writer never adds one, and a file
         // that has one has been edited or joined with something else.
         if (line > kLineCount) {
-            return failure(QStringLiteral("text follows line %1").arg(kLineCount));
+            return failure(QStringLiteral("it goes on after line %1").arg(kLineCount));
         }
         if (record.contains('\r')) {
-            return failure(
-                QStringLiteral("line %1 has a carriage return without a line feed").arg(line));
+            return failure(QStringLiteral("line %1 holds a stray carriage return").arg(line));
         }
 
         if (line == 1) {
@@ -230,7 +334,7 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
         }
     }
     if (line < kLineCount) {
-        return failure(QStringLiteral("the file ends after line %1").arg(line));
+        return failure(QStringLiteral("it ends after line %1").arg(line));
     }
     return content;
 }
@@ -241,22 +345,22 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
     // Look before opening, since opening a device can already do something.
     struct stat status {};
     if (::stat(name.constData(), &status) != 0) {
-        return failure(openReason(errno));
+        return openFailure(errno, path);
     }
-    if (auto reason = unreadableKind(status)) {
-        return failure(*reason);
+    if (auto error = unreadableKind(status)) {
+        return *error;
     }
 
     // O_NONBLOCK in case it has been swapped for a FIFO since: opening one then returns at once.
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
-        return failure(openReason(errno));
+        return openFailure(errno, path);
     }
     if (::fstat(file.get(), &status) != 0) {
-        return failure(systemReason(errno));
+        return readFailure(errno);
     }
-    if (auto reason = unreadableKind(status)) {
-        return failure(*reason);
+    if (auto error = unreadableKind(status)) {
+        return *error;
     }
 
     // One byte more than allowed tells a file that grew past the limit from one that fits.
@@ -272,31 +376,54 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
             if (errno == EINTR) {
                 continue;
             }
-            return failure(systemReason(errno));
+            return readFailure(errno);
         }
         total += count;
     }
     if (total > kMaxSpreadFileSize) {
-        return failure(tooLarge());
+        return tooLarge();
     }
     bytes.truncate(total);
     return bytes;
 }
 
 std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+    // QSaveFile refuses these two itself, in words of its own that repeat the whole path.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            return saveFailure(EISDIR);
+        }
+        if (::access(name.constData(), W_OK) != 0) {
+            return errno == EACCES ? QStringLiteral("the file is read-only") : saveFailure(errno);
+        }
     }
-    // write() only fills Qt's buffer; a full disk or a size limit shows in flush(). Qt 6.4's
-    // commit() does not notice a short write and would put the cut-off file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+
+    QSaveFile file(path);
+    // Without a new file beside it, the file is written over where it is, as a plain save would.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return saveFailure(file.errorString());
+    }
+    // Written past Qt, which loses the system's error when a write stops short, as one does at a
+    // size limit: the first write fills the file up to it and only the next one fails.
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(file.handle(), bytes.constData() + written,
+                                      static_cast<size_t>(bytes.size() - written));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            file.cancelWriting();
+            return saveFailure(error);
+        }
+        written += count;
     }
     if (!file.commit()) {
-        return file.errorString();
+        return saveFailure(file.errorString());
     }
     return std::nullopt;
 }

@@ -27,8 +27,19 @@ struct SpreadFileContent {
     friend bool operator==(const SpreadFileContent&, const SpreadFileContent&) = default;
 };
 
-// Why some bytes or a path give no spread: a short phrase to show after the file's name.
+// Why some bytes or a path give no spread.
 struct SpreadFileError {
+    enum class Kind {
+        // Nothing of that name: the program says so in a message of its own.
+        Missing,
+        // Something of that name is there but cannot be read as a file.
+        Unreadable,
+        // It was read, and what it holds is not a spread file.
+        NotASpreadFile,
+    };
+
+    Kind kind = Kind::NotASpreadFile;
+    // A short phrase, as a person would say it, to show after the file's name: "it is empty".
     QString reason;
 
     friend bool operator==(const SpreadFileError&, const SpreadFileError&) = default;
@@ -44,11 +55,14 @@ QByteArray writeSpreadFile(const QString& identifier, const CastSlots& slots);
 SpreadFileReading readSpreadFile(QByteArrayView bytes);
 
 // The whole of a regular file of at most kMaxSpreadFileSize bytes. Never blocks on a FIFO or a
-// device, and never opens one.
+// device, and never opens one. Missing only when nothing of that name is there: a dangling
+// symbolic link, or a folder on the way that does not exist.
 std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& path);
 
-// Replaces the file at `path` with `bytes` in one step: on failure, whatever was there before is
-// left untouched and the reason is returned.
+// Replaces the file at `path` with `bytes` in one step where the folder allows a new file beside
+// it: on failure, whatever was there before is left untouched. Where it does not (a writable file
+// in a read-only folder), the file is written in place. On failure the reason is returned, a
+// phrase as a person would say it that does not repeat the file's name.
 std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace skelmora

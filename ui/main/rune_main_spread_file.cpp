@@ -15,9 +15,29 @@ FileDialogRequest getFile(const QString& title, const QString& fileName) {
             fileName};
 }
 
-QString notASpreadFile(const QString& path, const SpreadFileError& error) {
+// Every message of Save and Load. The file is named by its name alone; the reason, which never
+// names it again, follows on a line of its own.
+QString cannotSave(const QString& path, const QString& reason) {
+    return QStringLiteral("The Rune spread could not be saved to %1:\r\n%2.")
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
+QString cannotLoad(const QString& path, const SpreadFileError& error) {
+    switch (error.kind) {
+        case SpreadFileError::Kind::Missing:
+            return QStringLiteral("File doesn't exist");
+        case SpreadFileError::Kind::Unreadable:
+            return QStringLiteral("%1 could not be read:\r\n%2.")
+                .arg(QFileInfo(path).fileName(), error.reason);
+        case SpreadFileError::Kind::NotASpreadFile:
+            break;
+    }
     return QStringLiteral("%1 is not a Rune spread file:\r\n%2.")
         .arg(QFileInfo(path).fileName(), error.reason);
+}
+
+QString castFirst() {
+    return QStringLiteral("You have to Cast the Runes first\r\nin order to save a Rune spread!");
 }
 
 }  // namespace
@@ -27,8 +47,7 @@ void RuneMain::SaveSpread() {
         return;
     }
     if (slots_.r1 == 0) {
-        services_.messages.show(
-            QStringLiteral("You have to Cast the Runes first\r\nin order to save a Rune spread!"));
+        services_.messages.show(castFirst());
         return;
     }
     getFileName_ =
@@ -39,8 +58,7 @@ void RuneMain::SaveSpread() {
     // The earlier file stays as it was unless the whole new one is on disk.
     if (const std::optional<QString> failure =
             saveSpreadFile(getFileName_, writeSpreadFile(windowTitle(), slots_))) {
-        services_.messages.show(QStringLiteral("The Rune spread could not be saved to %1:\r\n%2.")
-                                    .arg(QFileInfo(getFileName_).fileName(), *failure));
+        services_.messages.show(cannotSave(getFileName_, *failure));
         return;
     }
     getFileName_.clear();
@@ -54,20 +72,19 @@ void RuneMain::LoadSpread() {
     if (getFileName_.isEmpty()) {
         return;
     }
-    if (!QFileInfo::exists(getFileName_)) {
-        services_.messages.show(QStringLiteral("File doesn't exist"));
-        getFileName_.clear();
-        return;
-    }
     // The whole file is read and checked before anything changes, so a bad one changes nothing.
     const auto bytes = readSpreadFileBytes(getFileName_);
     if (const auto* error = std::get_if<SpreadFileError>(&bytes)) {
-        services_.messages.show(notASpreadFile(getFileName_, *error));
+        services_.messages.show(cannotLoad(getFileName_, *error));
+        // Only a name that is not there is forgotten; the dialog offers any other again.
+        if (error->kind == SpreadFileError::Kind::Missing) {
+            getFileName_.clear();
+        }
         return;
     }
     const SpreadFileReading reading = readSpreadFile(std::get<QByteArray>(bytes));
     if (const auto* error = std::get_if<SpreadFileError>(&reading)) {
-        services_.messages.show(notASpreadFile(getFileName_, *error));
+        services_.messages.show(cannotLoad(getFileName_, *error));
         return;
     }
     const auto& content = std::get<SpreadFileContent>(reading);
