@@ -2,20 +2,15 @@
 #include <QApplication>
 
 #include "app/program.h"
-#include "core/built_in_text.h"
+#include "app/start_up.h"
 #include "core/random_source.h"
 #include "ui/toolkit/file_dialogs.h"
-#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/page_printer.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    // Also the message boxes' title. A display name of its own would be added to every caption.
-    QApplication::setApplicationName(skelmora::toQString(skelmora::kProgramName));
-    // Lets a Wayland compositor match the window to the desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skelmora.Skelmora"));
-    skelmora::installFontSubstitutions();
+    skelmora::setUpProgram();
 
     skelmora::QtMessageBox messages;
     skelmora::QtFileDialogs files;

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   # Building and running.
   cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libqt6printsupport6 libcups2-dev libpaper-dev
+  libxcb1-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   # The checks in the test command: the format of the C++ sources and shellcheck over the
   # scripts, clazy over the sources, clang's fuzzer for the spread file reader, a private CUPS

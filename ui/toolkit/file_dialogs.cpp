@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace skelmora {
 
@@ -40,13 +42,19 @@ QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     }
+    // Set every time: left to itself, Qt starts in a folder it keeps for all its programs.
+    dialog.setDirectory(lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_);
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    // A typed name may lie in a folder that is not there; the dialog's own folder then stays.
+    const QFileInfo folder(QFileInfo(chosen).absolutePath());
+    lastFolder_ = folder.isDir() ? folder.absoluteFilePath() : dialog.directory().absolutePath();
+    return chosen;
 }
 
 }  // namespace skelmora

@@ -22,7 +22,8 @@ struct FileDialogRequest {
 
 // Standard Open and Save dialogs; an empty name means the user cancelled. The Open dialog also
 // returns a typed name that does not exist, for the caller to say so; the Save dialog asks before
-// replacing a file.
+// replacing a file. Each dialog starts in the folder of the last name chosen in either, or in the
+// working folder before any; nothing of it outlives the object.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -44,6 +45,7 @@ private:
     QString run(const FileDialogRequest& request, bool save);
 
     QWidget* parent_;
+    QString lastFolder_;
 };
 
 }  // namespace skelmora

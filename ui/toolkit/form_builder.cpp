@@ -14,6 +14,7 @@
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
 #include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_title.h"
 
 namespace skelmora {
 namespace {
@@ -100,6 +101,7 @@ PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
     // of the program counts, so that it ends with its last window, whichever that is.
     window.setAttribute(Qt::WA_QuitOnClose);
     window.setWindowTitle(text(design.caption));
+    keepTitleExact(window);
     if (!design.icon.empty()) {
         window.setWindowIcon(loadIcon(text(design.icon)));
     }

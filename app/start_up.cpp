@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/start_up.h"
+
+#include <QApplication>
+#include <csignal>
+
+#include "core/built_in_text.h"
+#include "core/spread_catalogue.h"
+#include "ui/toolkit/fonts.h"
+
+namespace skelmora {
+
+void setUpProgram() {
+    // A file size limit (ulimit -f) would otherwise end the program in the middle of a save; with
+    // the signal ignored the write fails, the save says why and the cast is still there.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Also the message boxes' title. A display name of its own would be added to every caption.
+    QApplication::setApplicationName(toQString(kProgramName));
+    // Lets a Wayland compositor match the window to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skelmora.Skelmora"));
+    installFontSubstitutions();
+}
+
+}  // namespace skelmora
