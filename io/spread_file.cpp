@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/spread_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,23 +128,39 @@ QString systemReason(int error) {
     return reason;
 }
 
-// A name that is not valid UTF-8 reaches the program with U+FFFD in place of its bad bytes, which
-// are lost: the folder lists it, but it cannot be spelled to be opened. True when the first part
-// of `path` that cannot be found is such a name.
-bool nameIsNotUtf8(const QString& path) {
-    constexpr QChar replacement = QChar::ReplacementCharacter;
-    if (!path.contains(replacement)) {
+// Whether the folder at `folder` holds an entry that is not valid UTF-8 and reads as `name` with
+// U+FFFD in place of its bad bytes. Qt's own listings leave such entries out.
+bool holdsUndecodable(const QString& folder, const QString& name) {
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (listing == nullptr) {
         return false;
     }
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    bool found = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray raw(entry->d_name);
+        const QString decoded = QFile::decodeName(raw);
+        if (decoded == name && QFile::encodeName(decoded) != raw) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+// A name that is not valid UTF-8 cannot be spelled in text to be opened: typed or pasted as the
+// system shows it, it comes with U+FFFD in place of its bad bytes. True when the first part of
+// `path` that is not there is such a name.
+bool nameIsNotUtf8(const QString& path) {
+    if (!path.contains(QChar::ReplacementCharacter)) {
+        return false;
+    }
     QString folder = QStringLiteral("/");
-    for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+    for (const QString& part : QFileInfo(path).absoluteFilePath().split(u'/', Qt::SkipEmptyParts)) {
         const QString next = QDir(folder).filePath(part);
-        if (!QFileInfo(next).exists() && !QFileInfo(next).isSymLink()) {
-            return part.contains(replacement) && QDir(folder)
-                                                     .entryList(QDir::AllEntries | QDir::Hidden |
-                                                                QDir::System | QDir::NoDotAndDotDot)
-                                                     .contains(part);
+        struct stat status {};
+        if (::lstat(QFile::encodeName(next).constData(), &status) != 0) {
+            return holdsUndecodable(folder, part);
         }
         folder = next;
     }

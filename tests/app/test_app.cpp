@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/resource.h>
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 #include "app/program.h"
+#include "app/start_up.h"
+#include "io/spread_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fakes.h"
 #include "ui/toolkit/fonts.h"
 
@@ -56,6 +65,8 @@ private Q_SLOTS:
     void startsBehindTheSplash();
     void exitClosesEveryOtherWindow_data();
     void exitClosesEveryOtherWindow();
+    void saveUnderAFileSizeLimit_data();
+    void saveUnderAFileSizeLimit();
 };
 
 void TestApp::exitEndsWithTheLastWindow() {
@@ -125,6 +136,62 @@ void TestApp::exitClosesEveryOtherWindow() {
     // Closing the About window on the way out brings no window back.
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     QVERIFY(!program.runeMain().isLoaded());
+}
+
+void TestApp::saveUnderAFileSizeLimit_data() {
+    QTest::addColumn<bool>("setUp");
+    QTest::newRow("after the program's set-up") << true;
+    QTest::newRow("without it") << false;
+}
+
+// A limit such as `ulimit -f` gives: the system stops the write at it and sends SIGXFSZ, which
+// ends a process unless it is ignored.
+void TestApp::saveUnderAFileSizeLimit() {
+    QFETCH(bool, setUp);
+    struct sigaction inherited {};
+    QCOMPARE(::sigaction(SIGXFSZ, nullptr, &inherited), 0);
+    if (!setUp && inherited.sa_handler == SIG_IGN) {
+        QSKIP("this test was started with SIGXFSZ ignored");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    const QByteArray earlier = writeSpreadFile(QStringLiteral("Odins Rune"), CastSlots{7});
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), earlier.size());
+    }
+    const QByteArray cast =
+        writeSpreadFile(QStringLiteral("Runic Cross"), CastSlots{12, 3, 38, 20, 9, 27});
+    const rlim_t limit = 20;
+    QVERIFY(static_cast<rlim_t>(cast.size()) > limit);
+
+    const ChildOutcome outcome = inChild([&] {
+        if (setUp) {
+            setUpProgram();
+        }
+        const rlimit size{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) {
+            ::_exit(2);
+        }
+        return saveSpreadFile(path, cast).value_or(QStringLiteral("(saved)")).toUtf8();
+    });
+    if (setUp) {
+        QVERIFY2(outcome.succeeded(), "the saving process ended by a signal");
+        QCOMPARE(outcome.output, "the file would be larger than this system allows");
+    } else {
+        QVERIFY(!outcome.exited);
+        QCOMPARE(outcome.status, SIGXFSZ);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    // A killed save leaves its unfinished new file behind; the program's removes it.
+    if (setUp) {
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("cast.spd")});
+    }
 }
 
 QTEST_MAIN(TestApp)

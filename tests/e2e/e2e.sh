@@ -699,6 +699,46 @@ step_print() {
     print_pages odins-rune 1
 }
 
+# The window's name as the window manager reads it, in both the EWMH and the older property.
+window_names() {
+    local name
+    for name in _NET_WM_NAME WM_NAME; do
+        xprop -id "$MAIN" -notype "$name" | sed 's/ *$//'
+    done
+}
+
+# Captions that Qt would show otherwise: "[*]" is its modified mark, and it puts the program's
+# name in place of an empty title. The title bar has to read as the caption that decides the
+# spread.
+step_captions() {
+    step "captions shown exactly"
+    local caption file expected dialog
+    for caption in 'Runic Cross[*]' ''; do
+        file=$WORK/spreads/caption-${#caption}.spd
+        printf '"%s"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n27\r\n' "$caption" >"$file"
+        menu_keys alt+f l
+        dialog=$(wait_dialog 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
+        type_into_dialog "$dialog" "$file"
+        if [[ -n $caption ]]; then
+            expected=$(printf '_NET_WM_NAME = "%s"\nWM_NAME = "%s"' "$caption" "$caption")
+        else
+            expected=$(printf '_NET_WM_NAME =\nWM_NAME =')
+        fi
+        local i names=""
+        for ((i = 0; i < 25; i++)); do
+            names=$(window_names)
+            [[ $names == "$expected" ]] && break
+            sleep 0.2
+        done
+        shot "caption-${#caption}"
+        [[ $names == "$expected" ]] || fail "the caption \"$caption\" shows as: $names"
+    done
+    # Neither names a spread; the steps after this one start from an Odins Rune cast.
+    choose_spread odin
+    cast
+    wait_screen cast-odin-again 10 stones_shown odin
+}
+
 step_about() {
     step "the About window"
     park_pointer
@@ -792,6 +832,7 @@ step_positions_and_help
 step_viewer
 step_save_and_load
 step_print
+step_captions
 step_about
 step_exit
 

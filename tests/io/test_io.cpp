@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
+#include <functional>
 
 #include "io/spread_file.h"
+#include "tests/support/child_process.h"
 
 using namespace skelmora;
 
 Q_DECLARE_METATYPE(skelmora::CastSlots)
+Q_DECLARE_METATYPE(skelmora::SpreadFileError::Kind)
 
 namespace skelmora {
 
@@ -75,12 +78,69 @@ QStringList entriesOf(const QString& folder) {
                                   QDir::Name);
 }
 
-bool isRoot() {
-    return ::geteuid() == 0;
+std::optional<ino_t> inodeOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return status.st_ino;
 }
 
-enum class Place { Folder, Fifo, Device, Oversized, OversizedUnderstated, Unreadable, Missing };
-enum class SaveTrap { ReadOnlyFolder, ReadOnlyFile, FolderInTheWay, FileAsFolder };
+// Root passes every mode check, and the tests run as root in CI: there, what the modes decide is
+// tried as nobody, in a child process, with `folder` and all in it handed over to that user.
+// Anyone else is bound by the modes already and runs `act` in place.
+QString unprivileged(const QString& folder, const std::function<QString()>& act) {
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() != 0) {
+        return act();
+    }
+    const auto handOver = [](const QString& path) {
+        return ::lchown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+    };
+    bool handedOver = handOver(folder);
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        handedOver = handOver(entries.next()) && handedOver;
+    }
+    if (!handedOver) {
+        return QStringLiteral("(the folder could not be handed over to nobody)");
+    }
+    const testing::ChildOutcome outcome = testing::inChild([&act] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0) {
+            ::_exit(2);
+        }
+        return act().toUtf8();
+    });
+    return outcome.succeeded() ? QString::fromUtf8(outcome.output)
+                               : QStringLiteral("(the child as nobody failed)");
+}
+
+enum class Place {
+    Folder,
+    Fifo,
+    Device,
+    Oversized,
+    OversizedUnderstated,
+    Unreadable,
+    InFolderNotToBeEntered,
+    SymlinkLoop,
+    NameNotUtf8,
+    Missing,
+    DanglingSymlink,
+    MissingFolder,
+    BehindAFile,
+};
+enum class SaveTrap {
+    ReadOnlyFile,
+    ReadOnlyFileAndFolder,
+    NewFileInReadOnlyFolder,
+    FolderInTheWay,
+    FileAsFolder,
+    MissingFolder,
+};
 
 }  // namespace
 
@@ -110,9 +170,9 @@ private Q_SLOTS:
     void boundedReadRefuses();
 
     void saveReplacesTheEarlierFile();
+    void saveWritesInPlaceOnlyWhereNoNewFileCanBeMade();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
-    void saveCutShortBySizeLimitKeepsTheEarlierFile();
 };
 
 void TestIo::writesTheFixtureByteForByte() {
@@ -240,60 +300,66 @@ void TestIo::rejectsBadContent_data() {
         QTest::newRow(name) << bytes << QString::fromLatin1(reason);
     };
 
-    row("empty", {}, "the file is empty");
-    row("identifier only", "\"Runic Cross\"\r\n", "the file ends after line 1");
-    row("three number lines", joined(crossLines().first(4)), "the file ends after line 4");
+    row("empty", {}, "it is empty");
+    row("identifier only", "\"Runic Cross\"\r\n", "it ends after line 1");
+    row("three number lines", joined(crossLines().first(4)), "it ends after line 4");
     row("six lines, the last without line end", joined(crossLines().first(6)).chopped(2),
-        "the file ends after line 6");
-    row("eight records", kCrossFile + "5\r\n", "text follows line 7");
-    row("text after the last line end", kCrossFile + "x", "text follows line 7");
-    row("blank line after line 7", kCrossFile + "\r\n", "text follows line 7");
-    row("CR only", joined(crossLines(), "\r"), "line 1 has a carriage return without a line feed");
+        "it ends after line 6");
+    row("eight records", kCrossFile + "5\r\n", "it goes on after line 7");
+    row("text after the last line end", kCrossFile + "x", "it goes on after line 7");
+    row("blank line after line 7", kCrossFile + "\r\n", "it goes on after line 7");
+    row("CR only", joined(crossLines(), "\r"), "line 1 holds a stray carriage return");
     row("CR inside a number", joined(crossLines(5, "2\r0")),
-        "line 5 has a carriage return without a line feed");
+        "line 5 holds a stray carriage return");
     row("half a line end at the end", kCrossFile.chopped(1),
-        "line 7 has a carriage return without a line feed");
+        "line 7 holds a stray carriage return");
 
-    row("no quotes", joined(crossLines(1, "Runic Cross")), "line 1 is not a quoted name");
+    row("no quotes", joined(crossLines(1, "Runic Cross")),
+        "its first line is not a spread name in quotes");
     row("blank before the quote", joined(crossLines(1, " \"Runic Cross\"")),
-        "line 1 is not a quoted name");
+        "its first line is not a spread name in quotes");
     row("unterminated quote", joined(crossLines(1, "\"Runic Cross")),
-        "the name on line 1 has no closing quote");
-    row("lone quote", joined(crossLines(1, "\"")), "the name on line 1 has no closing quote");
+        "the spread name on its first line has no closing quote");
+    row("lone quote", joined(crossLines(1, "\"")),
+        "the spread name on its first line has no closing quote");
     row("text after the closing quote", joined(crossLines(1, "\"Runic\" Cross")),
-        "line 1 has text after the quoted name");
+        "its first line goes on after the spread name in quotes");
 
-    row("70000", joined(crossLines(3, "70000")), "line 3 is outside -32768 to 32767");
-    row("-40000", joined(crossLines(6, "-40000")), "line 6 is outside -32768 to 32767");
-    row("just above", joined(crossLines(2, "32768")), "line 2 is outside -32768 to 32767");
-    row("just below", joined(crossLines(7, "-32769")), "line 7 is outside -32768 to 32767");
+    row("70000", joined(crossLines(3, "70000")),
+        "the number on line 3 is not between -32768 and 32767");
+    row("-40000", joined(crossLines(6, "-40000")),
+        "the number on line 6 is not between -32768 and 32767");
+    row("just above", joined(crossLines(2, "32768")),
+        "the number on line 2 is not between -32768 and 32767");
+    row("just below", joined(crossLines(7, "-32769")),
+        "the number on line 7 is not between -32768 and 32767");
     // Would wrap around to 12 if the digits were gathered into a 64-bit number.
     row("huge number", joined(crossLines(4, "18446744073709551628")),
-        "line 4 is outside -32768 to 32767");
+        "the number on line 4 is not between -32768 and 32767");
     row("thousands of digits", joined(crossLines(4, QByteArray(5000, '9'))),
-        "line 4 is outside -32768 to 32767");
+        "the number on line 4 is not between -32768 and 32767");
 
-    row("word", joined(crossLines(4, "Tiwaz")), "line 4 is not a number");
-    row("empty line", joined(crossLines(2, "")), "line 2 is not a number");
-    row("blanks only", joined(crossLines(3, " \t ")), "line 3 is not a number");
-    row("plus sign", joined(crossLines(4, "+5")), "line 4 is not a number");
-    row("leading zero", joined(crossLines(5, "07")), "line 5 is not a number");
-    row("minus zero", joined(crossLines(6, "-0")), "line 6 is not a number");
-    row("lone minus", joined(crossLines(7, "-")), "line 7 is not a number");
-    row("two numbers", joined(crossLines(2, "1 2")), "line 2 is not a number");
-    row("decimal point", joined(crossLines(3, "1.0")), "line 3 is not a number");
-    row("vertical tab is no blank", joined(crossLines(4, "\v4")), "line 4 is not a number");
-    row("first fault wins", joined(crossLines(3, "x")) + "extra\r\n", "line 3 is not a number");
+    row("word", joined(crossLines(4, "Tiwaz")), "line 4 is not a whole number");
+    row("empty line", joined(crossLines(2, "")), "line 2 is not a whole number");
+    row("blanks only", joined(crossLines(3, " \t ")), "line 3 is not a whole number");
+    row("plus sign", joined(crossLines(4, "+5")), "line 4 is not a whole number");
+    row("leading zero", joined(crossLines(5, "07")), "line 5 is not a whole number");
+    row("minus zero", joined(crossLines(6, "-0")), "line 6 is not a whole number");
+    row("lone minus", joined(crossLines(7, "-")), "line 7 is not a whole number");
+    row("two numbers", joined(crossLines(2, "1 2")), "line 2 is not a whole number");
+    row("decimal point", joined(crossLines(3, "1.0")), "line 3 is not a whole number");
+    row("vertical tab is no blank", joined(crossLines(4, "\v4")), "line 4 is not a whole number");
+    row("first fault wins", joined(crossLines(3, "x")) + "extra\r\n",
+        "line 3 is not a whole number");
 
     row("name too long", joined(crossLines(1, '"' + QByteArray(kMaxIdentifierSize + 1, 'n') + '"')),
-        "the name on line 1 is longer than 1024 characters");
+        "the spread name on its first line is longer than 1024 characters");
 
-    row("NUL byte", joined(crossLines(1, QByteArray("\"Runic\0Cross\"", 13))),
-        "the file contains a NUL byte");
+    row("NUL byte", joined(crossLines(1, QByteArray("\"Runic\0Cross\"", 13))), "it is not text");
     row("a 1 MiB line", joined(crossLines(1, '"' + QByteArray(1 << 20, 'r') + '"')),
-        "the file is larger than 64 KiB");
+        "it is larger than 64 KiB");
     row("one byte past the limit", QByteArray(kMaxSpreadFileSize + 1, '1'),
-        "the file is larger than 64 KiB");
+        "it is larger than 64 KiB");
 }
 
 void TestIo::rejectsBadContent() {
@@ -335,30 +401,54 @@ void TestIo::boundedReadTakesTheWholeFile() {
 
 void TestIo::boundedReadRefuses_data() {
     QTest::addColumn<Place>("place");
+    QTest::addColumn<SpreadFileError::Kind>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder") << Place::Folder << QStringLiteral("it is a folder, not a file");
-    QTest::newRow("FIFO") << Place::Fifo << QStringLiteral("it is not a regular file");
-    QTest::newRow("/dev/zero") << Place::Device << QStringLiteral("it is not a regular file");
-    QTest::newRow("over 64 KiB") << Place::Oversized
-                                 << QStringLiteral("the file is larger than 64 KiB");
+    using Kind = SpreadFileError::Kind;
+    const auto row = [](const char* name, Place place, Kind kind, const char* reason) {
+        QTest::newRow(name) << place << kind << QString::fromUtf8(reason);
+    };
+
+    row("folder", Place::Folder, Kind::Unreadable, "it is a folder, not a file");
+    row("FIFO", Place::Fifo, Kind::Unreadable, "it is a pipe, not a file");
+    row("/dev/zero", Place::Device, Kind::Unreadable, "it is a device, not a file");
+    row("unreadable", Place::Unreadable, Kind::Unreadable, "you do not have permission to read it");
+    row("in a folder not to be entered", Place::InFolderNotToBeEntered, Kind::Unreadable,
+        "you do not have permission to read it");
+    row("symbolic link loop", Place::SymlinkLoop, Kind::Unreadable,
+        "the way to it leads through too many symbolic links");
+    row("name not valid UTF-8", Place::NameNotUtf8, Kind::Unreadable,
+        "its name is not valid UTF-8");
+    // Too large for a spread file: what it holds does not matter.
+    row("over 64 KiB", Place::Oversized, Kind::NotASpreadFile, "it is larger than 64 KiB");
     // Its size on disk is 0; what it gives is over 100 KiB.
-    QTest::newRow("over 64 KiB, size on disk understated")
-        << Place::OversizedUnderstated << QStringLiteral("the file is larger than 64 KiB");
-    QTest::newRow("unreadable") << Place::Unreadable
-                                << QStringLiteral("permission to read the file is denied");
-    QTest::newRow("missing") << Place::Missing << QStringLiteral("the file does not exist");
+    row("over 64 KiB, size on disk understated", Place::OversizedUnderstated, Kind::NotASpreadFile,
+        "it is larger than 64 KiB");
+
+    row("missing", Place::Missing, Kind::Missing, "there is no file of that name");
+    row("dangling symbolic link", Place::DanglingSymlink, Kind::Missing,
+        "there is no file of that name");
+    row("missing folder", Place::MissingFolder, Kind::Missing, "there is no file of that name");
+    row("behind a file", Place::BehindAFile, Kind::Missing, "there is no file of that name");
 }
 
 void TestIo::boundedReadRefuses() {
     QFETCH(Place, place);
+    QFETCH(SpreadFileError::Kind, kind);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QString path = dir.filePath(QStringLiteral("cast.spd"));
+    const QString folder = dir.filePath(QStringLiteral("spreads"));
+    QVERIFY(QDir().mkdir(folder));
+    QString path = folder + QStringLiteral("/cast.spd");
+    QByteArray undecodable;
     std::vector<void*> mappings;
+    const auto link = [](const QString& target, const QString& at) {
+        return ::symlink(QFile::encodeName(target).constData(),
+                         QFile::encodeName(at).constData()) == 0;
+    };
     switch (place) {
         case Place::Folder:
-            path = dir.path();
+            path = folder;
             break;
         case Place::Fifo:
             // Nobody writes to it: opening it for reading in the usual way would wait for ever.
@@ -382,20 +472,58 @@ void TestIo::boundedReadRefuses() {
             }
             break;
         case Place::Unreadable:
-            if (isRoot()) {
-                QSKIP("root reads a file whatever its mode says");
-            }
             QVERIFY(writeFile(path, kCrossFile));
             QVERIFY(QFile::setPermissions(path, {}));
             break;
+        case Place::InFolderNotToBeEntered:
+            QVERIFY(writeFile(path, kCrossFile));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner));
+            break;
+        case Place::SymlinkLoop:
+            QVERIFY(link(folder + QStringLiteral("/other.spd"), path));
+            QVERIFY(link(path, folder + QStringLiteral("/other.spd")));
+            break;
+        case Place::NameNotUtf8: {
+            // Shown by the system as "caf\uFFFD.spd", which names no file.
+            const QByteArray name = QFile::encodeName(folder) + "/caf\xe9.spd";
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, kCrossFile.constData(), static_cast<size_t>(kCrossFile.size())),
+                     kCrossFile.size());
+            ::close(fd);
+            path = QFile::decodeName(name);
+            QVERIFY(path.contains(QChar::ReplacementCharacter));
+            // QTemporaryDir's clean-up lists the folder through Qt and would not see it.
+            undecodable = name;
+            break;
+        }
         case Place::Missing:
             break;
+        case Place::DanglingSymlink:
+            QVERIFY(link(folder + QStringLiteral("/gone.spd"), path));
+            break;
+        case Place::MissingFolder:
+            path = folder + QStringLiteral("/gone/cast.spd");
+            break;
+        case Place::BehindAFile:
+            QVERIFY(writeFile(folder + QStringLiteral("/plain"), kCrossFile));
+            path = folder + QStringLiteral("/plain/cast.spd");
+            break;
     }
-    const auto read = readSpreadFileBytes(path);
+    const QString refusal = unprivileged(dir.path(), [&path] {
+        const auto read = readSpreadFileBytes(path);
+        const auto* error = std::get_if<SpreadFileError>(&read);
+        return error ? QString::number(static_cast<int>(error->kind)) + u' ' + error->reason
+                     : QStringLiteral("(read)");
+    });
     for (void* page : mappings) {
         ::munmap(page, 4096);
     }
-    QCOMPARE(reasonOf(read), reason);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!undecodable.isEmpty()) {
+        QCOMPARE(::unlink(undecodable.constData()), 0);
+    }
+    QCOMPARE(refusal, QString::number(static_cast<int>(kind)) + u' ' + reason);
 }
 
 void TestIo::saveReplacesTheEarlierFile() {
@@ -414,20 +542,55 @@ void TestIo::saveReplacesTheEarlierFile() {
     }
 }
 
+// A new file swapped in for the old one is a new inode; a file written over where it is keeps its
+// own.
+void TestIo::saveWritesInPlaceOnlyWhereNoNewFileCanBeMade() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("spreads"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/cast.spd");
+    QVERIFY(writeFile(path, QByteArray(200, 'x')));
+    const QByteArray odin =
+        writeSpreadFile(QStringLiteral("Odins Rune"), CastSlots{7, 1, 2, 3, 4, 5});
+
+    const std::optional<ino_t> before = inodeOf(path);
+    QCOMPARE(saveSpreadFile(path, odin), std::nullopt);
+    QCOMPARE(contentsOf(path), odin);
+    QVERIFY(inodeOf(path) != before);
+
+    // Read-only, the folder takes no new file beside the old one.
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const std::optional<ino_t> swapped = inodeOf(path);
+    const QString failure = unprivileged(dir.path(), [&path] {
+        return saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), kCrossSlots))
+            .value_or(QString());
+    });
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(failure, QString());
+    QCOMPARE(contentsOf(path), kCrossFile);
+    QCOMPARE(inodeOf(path), swapped);
+    QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("cast.spd")});
+}
+
 void TestIo::failedSaveKeepsTheEarlierFile_data() {
     QTest::addColumn<SaveTrap>("trap");
-    QTest::newRow("read-only folder") << SaveTrap::ReadOnlyFolder;
-    QTest::newRow("read-only file") << SaveTrap::ReadOnlyFile;
-    // These two fail for root as well.
-    QTest::newRow("folder in the way") << SaveTrap::FolderInTheWay;
-    QTest::newRow("file used as a folder") << SaveTrap::FileAsFolder;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only file") << SaveTrap::ReadOnlyFile << "the file is read-only";
+    QTest::newRow("read-only file and folder")
+        << SaveTrap::ReadOnlyFileAndFolder << "the file is read-only";
+    QTest::newRow("new file in a read-only folder")
+        << SaveTrap::NewFileInReadOnlyFolder << "you do not have permission to write there";
+    QTest::newRow("folder in the way")
+        << SaveTrap::FolderInTheWay << "there is a folder of that name";
+    QTest::newRow("file used as a folder")
+        << SaveTrap::FileAsFolder << "a part of the path is a file, not a folder";
+    QTest::newRow("missing folder") << SaveTrap::MissingFolder << "the folder does not exist";
 }
 
 void TestIo::failedSaveKeepsTheEarlierFile() {
     QFETCH(SaveTrap, trap);
-    if ((trap == SaveTrap::ReadOnlyFolder || trap == SaveTrap::ReadOnlyFile) && isRoot()) {
-        QSKIP("root writes whatever the modes say");
-    }
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("spreads"));
@@ -437,12 +600,18 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
     QString target = earlier;
     QVERIFY(writeFile(earlier, kCrossFile));
 
+    const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
     switch (trap) {
-        case SaveTrap::ReadOnlyFolder:
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            break;
         case SaveTrap::ReadOnlyFile:
             QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner));
+            break;
+        case SaveTrap::ReadOnlyFileAndFolder:
+            QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner));
+            QVERIFY(QFile::setPermissions(folder, readOnlyFolder));
+            break;
+        case SaveTrap::NewFileInReadOnlyFolder:
+            target = folder + QStringLiteral("/new.spd");
+            QVERIFY(QFile::setPermissions(folder, readOnlyFolder));
             break;
         case SaveTrap::FolderInTheWay:
             target = folder;
@@ -450,56 +619,21 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
         case SaveTrap::FileAsFolder:
             target = earlier + QStringLiteral("/cast.spd");
             break;
+        case SaveTrap::MissingFolder:
+            target = folder + QStringLiteral("/gone/cast.spd");
+            break;
     }
     const QStringList entries = entriesOf(folder);
 
-    const auto reason = saveSpreadFile(
-        target, writeSpreadFile(QStringLiteral("Odins Rune"), CastSlots{7, 0, 0, 0, 0, 0}));
+    const QString failure = unprivileged(dir.path(), [&target] {
+        return saveSpreadFile(target, writeSpreadFile(QStringLiteral("Odins Rune"),
+                                                      CastSlots{7, 0, 0, 0, 0, 0}))
+            .value_or(QStringLiteral("(saved)"));
+    });
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QVERIFY(reason.has_value());
-    QVERIFY(!reason->isEmpty());
+    QCOMPARE(failure, reason);
     QCOMPARE(contentsOf(earlier), kCrossFile);
     QCOMPARE(entriesOf(folder), entries);
-}
-
-void TestIo::saveCutShortBySizeLimitKeepsTheEarlierFile() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("cast.spd"));
-    QVERIFY(writeFile(path, kCrossFile));
-    const QByteArray longer = writeSpreadFile(QStringLiteral("Three Life Spread"),
-                                              CastSlots{-32768, -32768, -32768, 1, 2, 3});
-    QVERIFY(longer.size() > kCrossFile.size());
-
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        // Past the limit write() then fails with EFBIG instead of the process being killed.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{20, 20};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const auto reason = saveSpreadFile(path, longer);
-        const QByteArray text = reason ? reason->toUtf8() : QByteArray();
-        [[maybe_unused]] const auto written = ::write(channel[1], text.constData(), text.size());
-        ::_exit(reason ? 0 : 1);
-    }
-    ::close(channel[1]);
-    QByteArray reported;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        reported.append(buffer, count);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-
-    QVERIFY2(WIFEXITED(status), "the saving process crashed");
-    QVERIFY2(WEXITSTATUS(status) == 0, "the save reported success");
-    QVERIFY(!reported.isEmpty());
-    QCOMPARE(contentsOf(path), kCrossFile);
-    QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("cast.spd")});
 }
 
 QTEST_GUILESS_MAIN(TestIo)

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
+#include <functional>
 
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
+#include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/fonts.h"
 
 using namespace skelmora;
@@ -46,6 +53,28 @@ void write(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+bool link(const QString& target, const QString& at) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+// Types the name `answer` gives into the next real file dialog once it is up, from inside its
+// exec(), and accepts it; the folder the dialog opened in is kept in `openedIn`.
+void answerDialog(QString& openedIn, const std::function<QString()>& answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &openedIn, answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        poll->deleteLater();
+        openedIn = dialog->directory().absolutePath();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(answer());
+        // QFileDialog hides its own accept(), which takes the name as its OK button does.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll->start(10);
+}
+
 }  // namespace
 
 class TestSpreadFiles : public QObject {
@@ -59,14 +88,18 @@ private Q_SLOTS:
     void startUpCaptionRoundTrips();
     void saveNeedsASpreadAndACast();
     void cancellingChangesNothing();
+    void missingFileIsReported_data();
     void missingFileIsReported();
     void nextDialogStartsWith_data();
     void nextDialogStartsWith();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void identifierNamingNoSpread();
+    void titleBarShowsTheCaptionExactly_data();
+    void titleBarShowsTheCaptionExactly();
     void slotsWithoutARune();
     void failedSaveKeepsTheEarlierFile();
+    void dialogsStartInTheFolderLastUsed();
 };
 
 void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
@@ -183,11 +216,25 @@ void TestSpreadFiles::cancellingChangesNothing() {
     QVERIFY(f.fakes.messages.shown.isEmpty());
 }
 
+void TestSpreadFiles::missingFileIsReported_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("typed name") << "none";
+    QTest::newRow("dangling symbolic link") << "dangling";
+    QTest::newRow("in a folder that is not there") << "folder";
+}
+
 void TestSpreadFiles::missingFileIsReported() {
+    QFETCH(QString, kind);
     Fixture f;
     f.choose(SpreadKind::RunicCross);
     f.cast();
-    f.load(f.path(QStringLiteral("typed-name.spd")));
+    QString path = f.path(QStringLiteral("typed-name.spd"));
+    if (kind == QLatin1String("dangling")) {
+        QVERIFY(link(f.path(QStringLiteral("moved-away.spd")), path));
+    } else if (kind == QLatin1String("folder")) {
+        path = f.path(QStringLiteral("gone/typed-name.spd"));
+    }
+    f.load(path);
     QCOMPARE(f.fakes.messages.shown, QStringList{"File doesn't exist"});
     QCOMPARE(f.main.getFileName(), QString());
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
@@ -208,6 +255,8 @@ void TestSpreadFiles::nextDialogStartsWith_data() {
     QTest::newRow("missing file") << "missing file" << false;
     QTest::newRow("not a spread file") << "not a spread file" << true;
     QTest::newRow("a folder, not a file") << "a folder" << true;
+    QTest::newRow("dangling symbolic link") << "dangling symbolic link" << false;
+    QTest::newRow("symbolic link loop") << "symbolic link loop" << true;
 }
 
 void TestSpreadFiles::nextDialogStartsWith() {
@@ -234,6 +283,13 @@ void TestSpreadFiles::nextDialogStartsWith() {
     } else if (outcome == "a folder") {
         QVERIFY(QDir().mkdir(path));
         f.load(path);
+    } else if (outcome == "dangling symbolic link") {
+        QVERIFY(link(f.path(QStringLiteral("moved-away.spd")), path));
+        f.load(path);
+    } else if (outcome == "symbolic link loop") {
+        QVERIFY(link(f.path(QStringLiteral("other.spd")), path));
+        QVERIFY(link(path, f.path(QStringLiteral("other.spd"))));
+        f.load(path);
     } else {
         write(path, "a letter, not a spread\r\n");
         f.load(path);
@@ -249,30 +305,40 @@ void TestSpreadFiles::nextDialogStartsWith() {
 }
 
 void TestSpreadFiles::badFilesChangeNothing_data() {
-    QTest::addColumn<QByteArray>("content");  // empty: a folder or a FIFO instead of a file
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << QByteArray() << "file"
-                           << "the file is empty";
-    QTest::newRow("three number lines") << QByteArray("\"Odins Rune\"\r\n1\r\n5\r\n9\r\n") << "file"
-                                        << "ends after line 4";
-    QTest::newRow("not a number") << QByteArray(
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const auto notASpreadFile = [](const char* reason) {
+        return QStringLiteral("bad.spd is not a Rune spread file:\r\n%1.")
+            .arg(QLatin1String(reason));
+    };
+    const auto unreadable = [](const char* reason) {
+        return QStringLiteral("bad.spd could not be read:\r\n%1.").arg(QLatin1String(reason));
+    };
+    QTest::newRow("empty") << "file" << QByteArray() << notASpreadFile("it is empty");
+    QTest::newRow("three number lines") << "file" << QByteArray("\"Odins Rune\"\r\n1\r\n5\r\n9\r\n")
+                                        << notASpreadFile("it ends after line 4");
+    QTest::newRow("not a number") << "file"
+                                  << QByteArray(
                                          "\"Odins Rune\"\r\n1\r\n5\r\nnine\r\n1\r\n1\r\n1\r\n")
-                                  << "file"
-                                  << "line 4";
-    QTest::newRow("70000") << QByteArray("\"Odins Rune\"\r\n70000\r\n5\r\n9\r\n1\r\n1\r\n1\r\n")
-                           << "file"
-                           << "line 2";
-    QTest::newRow("folder") << QByteArray() << "folder"
-                            << "it is a folder";
-    QTest::newRow("FIFO") << QByteArray() << "fifo"
-                          << "it is not a regular file";
+                                  << notASpreadFile("line 4 is not a whole number");
+    QTest::newRow("70000") << "file"
+                           << QByteArray("\"Odins Rune\"\r\n70000\r\n5\r\n9\r\n1\r\n1\r\n1\r\n")
+                           << notASpreadFile(
+                                  "the number on line 2 is not between -32768 and 32767");
+    QTest::newRow("a picture") << "file" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00", 12)
+                               << notASpreadFile("it is not text");
+    QTest::newRow("folder") << "folder" << QByteArray() << unreadable("it is a folder, not a file");
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << unreadable("it is a pipe, not a file");
+    QTest::newRow("symbolic link loop")
+        << "loop" << QByteArray()
+        << unreadable("the way to it leads through too many symbolic links");
 }
 
 void TestSpreadFiles::badFilesChangeNothing() {
-    QFETCH(QByteArray, content);
     QFETCH(QString, kind);
-    QFETCH(QString, reason);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     Fixture f;
     f.choose(SpreadKind::ThreeLife);
     f.cast();
@@ -281,15 +347,14 @@ void TestSpreadFiles::badFilesChangeNothing() {
         QVERIFY(QDir().mkdir(path));
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("loop")) {
+        QVERIFY(link(f.path(QStringLiteral("other.spd")), path));
+        QVERIFY(link(path, f.path(QStringLiteral("other.spd"))));
     } else {
         write(path, content);
     }
     f.load(path);
-    QCOMPARE(f.fakes.messages.shown.size(), 1);
-    const QString message = f.fakes.messages.shown.front();
-    QVERIFY2(message.startsWith(QStringLiteral("bad.spd is not a Rune spread file:\r\n")),
-             qPrintable(message));
-    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(f.fakes.messages.shown, QStringList{message});
     QCOMPARE(f.main.windowTitle(), "Three Life Spread");
     QCOMPARE(f.main.formtitle(), QString());
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
@@ -316,6 +381,40 @@ void TestSpreadFiles::identifierNamingNoSpread() {
     QCOMPARE(f.fakes.files.requests.size(), std::size_t{1});
 }
 
+void TestSpreadFiles::titleBarShowsTheCaptionExactly_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("shownFirst");
+    // Qt's widgets take "[*]" for where a modified mark goes, and "[*][*]" for one "[*]".
+    for (const char* caption : {"Runic Cross[*]", "[*][*]", ""}) {
+        QTest::addRow("\"%s\", loaded into a shown window", caption)
+            << QString::fromLatin1(caption) << true;
+        QTest::addRow("\"%s\", shown after the load", caption)
+            << QString::fromLatin1(caption) << false;
+    }
+}
+
+// The caption decides the spread, so the title bar has to show that very text.
+void TestSpreadFiles::titleBarShowsTheCaptionExactly() {
+    QFETCH(QString, caption);
+    QFETCH(bool, shownFirst);
+    Fixture f;
+    if (shownFirst) {
+        f.main.show();
+        QCOMPARE(f.main.windowHandle()->title(), "Skelmora");
+    }
+    const QString path = f.path(QStringLiteral("caption.spd"));
+    write(path, '"' + caption.toLatin1() + "\"\r\n1\r\n5\r\n9\r\n13\r\n17\r\n21\r\n");
+    f.load(path);
+    f.main.show();
+    QCOMPARE(f.main.windowTitle(), caption);
+    QCOMPARE(f.main.windowHandle()->title(), caption);
+    QVERIFY(!f.main.CurrentSpread());
+
+    f.choose(SpreadKind::RunicCross);
+    QCOMPARE(f.main.windowHandle()->title(), "Runic Cross");
+    f.main.close();
+}
+
 void TestSpreadFiles::slotsWithoutARune() {
     Fixture f;
     f.choose(SpreadKind::ThreeRune);
@@ -340,19 +439,65 @@ void TestSpreadFiles::failedSaveKeepsTheEarlierFile() {
     const QString folderTarget = f.path(QStringLiteral("taken.spd"));
     QVERIFY(QDir().mkdir(folderTarget));
     write(f.path(QStringLiteral("plain")), "keep me");
-    for (const QString& target : {folderTarget, f.path(QStringLiteral("plain/inside.spd"))}) {
-        f.fakes.messages.shown.clear();
-        f.save(target);
-        QCOMPARE(f.fakes.messages.shown.size(), 1);
-        QVERIFY2(f.fakes.messages.shown.front().startsWith(
-                     QStringLiteral("The Rune spread could not be saved to ")),
-                 qPrintable(f.fakes.messages.shown.front()));
-    }
+    f.save(folderTarget);
+    f.save(f.path(QStringLiteral("plain/inside.spd")));
+    QCOMPARE(f.fakes.messages.shown,
+             (QStringList{"The Rune spread could not be saved to taken.spd:\r\n"
+                          "there is a folder of that name.",
+                          "The Rune spread could not be saved to inside.spd:\r\n"
+                          "a part of the path is a file, not a folder."}));
     QVERIFY(QFileInfo(folderTarget).isDir());
     QCOMPARE(contentsOf(f.path(QStringLiteral("plain"))), QByteArray("keep me"));
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
     QCOMPARE(f.shownControls().size(), 12);
+}
+
+// With the real dialogs: each starts where the last one was left, Save or Load, and nothing of it
+// outlives the dialogs' owner.
+void TestSpreadFiles::dialogsStartInTheFolderLastUsed() {
+    MainWindowParts parts;
+    auto dialogs = std::make_unique<QtFileDialogs>();
+    RuneMain main({parts.fakes.messages, *dialogs, parts.fakes.printer, parts.fakes.random},
+                  parts.windows);
+    const MainWindowDriver drive(main);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString first = root.filePath(QStringLiteral("first"));
+    const QString second = root.filePath(QStringLiteral("second"));
+    QVERIFY(QDir().mkdir(first) && QDir().mkdir(second));
+    const QString workingFolder = QDir::currentPath();
+
+    drive.choose(SpreadKind::RunicCross);
+    drive.cast();
+    QString openedIn;
+    answerDialog(openedIn, [&] { return first + QStringLiteral("/cross.spd"); });
+    main.menuItem(Menu::mnuSave)->trigger();
+    QCOMPARE(openedIn, workingFolder);
+    QCOMPARE(contentsOf(first + QStringLiteral("/cross.spd")), kRunicCross);
+
+    answerDialog(openedIn, [&] { return first + QStringLiteral("/cross.spd"); });
+    main.menuItem(Menu::mnuLoad)->trigger();
+    QCOMPARE(openedIn, first);
+    QCOMPARE(main.windowTitle(), "Runic Cross");
+
+    answerDialog(openedIn, [&] { return second + QStringLiteral("/again.spd"); });
+    main.menuItem(Menu::mnuSave)->trigger();
+    QCOMPARE(openedIn, first);
+    answerDialog(openedIn, [&] { return second + QStringLiteral("/again.spd"); });
+    main.menuItem(Menu::mnuLoad)->trigger();
+    QCOMPARE(openedIn, second);
+
+    // As in a new run of the program: Qt's own memory of the folder does not count.
+    dialogs = std::make_unique<QtFileDialogs>();
+    QString fresh;
+    answerDialog(fresh, [&] { return second + QStringLiteral("/again.spd"); });
+    QVERIFY(!dialogs
+                 ->openFileName({QStringLiteral("Choose Rune Spread"),
+                                 QStringLiteral("All Files|*.*|Spread Files|*.spd"), 2})
+                 .isEmpty());
+    QCOMPARE(fresh, workingFolder);
+    QVERIFY(parts.fakes.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestSpreadFiles)
