@@ -16,10 +16,23 @@ cmake --build --preset fuzz
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 cp fuzz/corpus/* "$corpus/"
+# Seeds at the reader's size limit and one byte over, made here rather than kept in the corpus: a
+# Runic Cross file whose last number is led by blanks up to the size.
+limit=65536
+seed() {
+  {
+    printf '"Runic Cross"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n'
+    head -c "$(($1 - 37))" /dev/zero | tr '\0' ' '
+    printf '27\r\n'
+  } >"$corpus/$2"
+  [[ $(stat -c %s "$corpus/$2") -eq $1 ]]
+}
+seed "$limit" at-the-limit.spd
+seed "$((limit + 1))" one-byte-over.spd
 
 findings=build/fuzz/findings
 mkdir -p "$findings"
-# max_len lets inputs reach the reader's 64 KiB limit.
+# max_len lets inputs reach past the reader's 64 KiB limit.
 build/fuzz/fuzz/fuzz_spread_file "$corpus" \
   -dict=fuzz/spread_file.dict \
   -max_total_time="$seconds" \
