@@ -99,10 +99,45 @@ check_documents() {
   [[ -f $stage/usr/share/doc/skelmora/copyright ]] || fail "no copyright file"
 }
 
+# The file type, in a database of its own beside the system's types: Save's files are Rune
+# spreads by their name, above the Speedo font that shared-mime-info gives *.spd, and by their
+# content without it, while a Speedo font stays one.
+check_file_type() {
+  local mime=$work/share/mime report
+  mkdir -p "$mime/packages"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$stage/usr/share/mime/packages/$app_id.xml" \
+    "$mime/packages/"
+  # Told where the database is looked for, it has nothing to say about a good one.
+  if ! report=$(XDG_DATA_DIRS=$work/share update-mime-database "$mime" 2>&1) ||
+    [[ -n $report ]]; then
+    fail "the file type does not build cleanly: $report"
+  fi
+  grep -q '<comment>Rune spread</comment>' "$mime/application/x-rune-spread.xml" ||
+    fail "the file type is not called Rune spread"
+  local samples=$work/samples sample attribute name expected type
+  mkdir -p "$samples"
+  printf '"Runic Cross"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n27\r\n' >"$samples/cast.spd"
+  cp "$samples/cast.spd" "$samples/cast"
+  printf 'D1.0\r\n' >"$samples/font.spd"
+  # content-type looks into the file where names disagree; fast-content-type goes by the name
+  # alone, as file managers do for a long listing.
+  for sample in content-type:cast.spd:application/x-rune-spread \
+    fast-content-type:cast.spd:application/x-rune-spread \
+    content-type:cast:application/x-rune-spread \
+    content-type:font.spd:application/x-font-speedo; do
+    IFS=: read -r attribute name expected <<<"$sample"
+    type=$(XDG_DATA_DIRS=$work/share XDG_DATA_HOME=$work/none \
+      gio info -a "standard::$attribute" "$samples/$name" |
+      sed -n "s/^ *standard::$attribute: //p")
+    [[ $type == "$expected" ]] || fail "the $attribute of $name is $type, not $expected"
+  done
+}
+
 # One check for each kind of file installed for a desktop or a distribution to read.
 check_desktop_entry
 check_metainfo
 check_documents
+check_file_type
 
 # Under another prefix the menu entry names the program there, though that folder is on no PATH.
 elsewhere=/home/someone/.local

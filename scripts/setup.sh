@@ -20,9 +20,10 @@ packages=(
   at-spi2-core libglib2.0-bin dbus
   # A Wayland compositor for the smoke test there.
   weston qt6-wayland
-  # Packaging: the .deb's dependency list, the checks of the desktop entry and its metadata,
-  # fontconfig's look-up of the fonts the package depends on, and Debian's own check of a package.
-  dpkg-dev desktop-file-utils appstream fontconfig lintian
+  # Packaging: the .deb's dependency list, the checks of the desktop entry, its metadata and the
+  # spread files' type, fontconfig's look-up of the fonts the package depends on, and Debian's
+  # own check of a package.
+  dpkg-dev desktop-file-utils appstream shared-mime-info fontconfig lintian
 )
 
 missing=()
