@@ -220,7 +220,7 @@ QString saveFailure(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            return QStringLiteral("you do not have permission to write there");
+            return QStringLiteral("you do not have permission to write in that folder");
         case EROFS:
             return QStringLiteral("the disk is read-only");
         case ENOSPC:

@@ -580,7 +580,8 @@ void TestIo::failedSaveKeepsTheEarlierFile_data() {
     QTest::newRow("read-only file and folder")
         << SaveTrap::ReadOnlyFileAndFolder << "the file is read-only";
     QTest::newRow("new file in a read-only folder")
-        << SaveTrap::NewFileInReadOnlyFolder << "you do not have permission to write there";
+        << SaveTrap::NewFileInReadOnlyFolder
+        << "you do not have permission to write in that folder";
     QTest::newRow("folder in the way")
         << SaveTrap::FolderInTheWay << "there is a folder of that name";
     QTest::newRow("file used as a folder")
