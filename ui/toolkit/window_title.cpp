@@ -58,6 +58,11 @@ void showExactTitle(QWidget& window) {
     const QString title = window.windowTitle();
     handle->setTitle(title);
     setX11Name(*handle, title);
+    // Qt's Wayland plugin draws the title bar itself, but only with the window's next frame: a new
+    // title alone would not show until something else in the window changed.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        window.update();
+    }
 }
 
 // QWidget hands its title to the platform when the window is made and whenever it changes; each
