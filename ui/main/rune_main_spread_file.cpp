@@ -2,8 +2,10 @@
 // Saving the last cast to a spread file and loading one back.
 #include <QFileInfo>
 
+#include "core/built_in_text.h"
 #include "io/spread_file.h"
 #include "ui/main/rune_main.h"
+#include "ui/main/spread_file_messages.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/message_box.h"
 
@@ -15,29 +17,22 @@ FileDialogRequest getFile(const QString& title, const QString& fileName) {
             fileName};
 }
 
-// Every message of Save and Load. The file is named by its name alone; the reason, which never
-// names it again, follows on a line of its own.
+namespace messages = spread_file_messages;
+
 QString cannotSave(const QString& path, const QString& reason) {
-    return QStringLiteral("The Rune spread could not be saved to %1:\r\n%2.")
-        .arg(QFileInfo(path).fileName(), reason);
+    return toQString(messages::kNotSaved).arg(QFileInfo(path).fileName(), reason);
 }
 
 QString cannotLoad(const QString& path, const SpreadFileError& error) {
     switch (error.kind) {
         case SpreadFileError::Kind::Missing:
-            return QStringLiteral("File doesn't exist");
+            return toQString(messages::kMissing);
         case SpreadFileError::Kind::Unreadable:
-            return QStringLiteral("%1 could not be read:\r\n%2.")
-                .arg(QFileInfo(path).fileName(), error.reason);
+            return toQString(messages::kUnreadable).arg(QFileInfo(path).fileName(), error.reason);
         case SpreadFileError::Kind::NotASpreadFile:
             break;
     }
-    return QStringLiteral("%1 is not a Rune spread file:\r\n%2.")
-        .arg(QFileInfo(path).fileName(), error.reason);
-}
-
-QString castFirst() {
-    return QStringLiteral("You have to Cast the Runes first\r\nin order to save a Rune spread!");
+    return toQString(messages::kNotASpreadFile).arg(QFileInfo(path).fileName(), error.reason);
 }
 
 }  // namespace
@@ -47,7 +42,7 @@ void RuneMain::SaveSpread() {
         return;
     }
     if (slots_.r1 == 0) {
-        services_.messages.show(castFirst());
+        services_.messages.show(toQString(messages::kCastFirst));
         return;
     }
     getFileName_ =

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+
+// What File > Save Spread and File > Load Spread tell the user, every word of it here but the
+// reasons, which io/spread_file gives. A file is named by its name alone, and its reason, which
+// never names it again, follows on a line of its own.
+namespace skelmora::spread_file_messages {
+
+inline constexpr std::string_view kCastFirst =
+    "You have to Cast the Runes first\r\nin order to save a Rune spread!";
+// %1: the file's name, %2: why it could not be saved.
+inline constexpr std::string_view kNotSaved = "The Rune spread could not be saved to %1:\r\n%2.";
+
+// Only for a name that nothing is there of.
+inline constexpr std::string_view kMissing = "File doesn't exist";
+// %1: the file's name, %2: why it could not be read.
+inline constexpr std::string_view kUnreadable = "%1 could not be read:\r\n%2.";
+// %1: the file's name, %2: what in it is not as Save writes it.
+inline constexpr std::string_view kNotASpreadFile = "%1 is not a Rune spread file:\r\n%2.";
+
+}  // namespace skelmora::spread_file_messages
