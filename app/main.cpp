@@ -9,6 +9,7 @@
 #include "ui/toolkit/page_printer.h"
 
 int main(int argc, char* argv[]) {
+    skelmora::setUpProcess();
     QApplication application(argc, argv);
     skelmora::setUpProgram();
 

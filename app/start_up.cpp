@@ -10,10 +10,13 @@
 
 namespace skelmora {
 
-void setUpProgram() {
+void setUpProcess() {
     // A file size limit (ulimit -f) would otherwise end the program in the middle of a save; with
     // the signal ignored the write fails, the save says why and the cast is still there.
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void setUpProgram() {
     // Also the message boxes' title. A display name of its own would be added to every caption.
     QApplication::setApplicationName(toQString(kProgramName));
     // Lets a Wayland compositor match the window to the desktop entry and its icon.

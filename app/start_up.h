@@ -3,9 +3,12 @@
 
 namespace skelmora {
 
-// The set-up of the whole process, once its QApplication is made and before any window: the
-// program's name, its desktop entry, its fonts, and the signals it handles otherwise than the
-// system would.
+// The first thing the process does, before its QApplication is made (which may already write a
+// warning to a size-limited file): the signals it handles otherwise than the system would.
+void setUpProcess();
+
+// The set-up of the program, once its QApplication is made and before any window: its name, its
+// desktop entry and its fonts.
 void setUpProgram();
 
 }  // namespace skelmora

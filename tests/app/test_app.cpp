@@ -169,7 +169,7 @@ void TestApp::saveUnderAFileSizeLimit() {
 
     const ChildOutcome outcome = inChild([&] {
         if (setUp) {
-            setUpProgram();
+            setUpProcess();
         }
         const rlimit size{limit, limit};
         if (::setrlimit(RLIMIT_FSIZE, &size) != 0) {
