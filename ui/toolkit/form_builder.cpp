@@ -29,8 +29,15 @@ void setColour(QWidget* widget, QPalette::ColorRole role, Rgb colour) {
     widget->setPalette(palette);
 }
 
-Qt::WindowFlags flagsOf(const WindowDesign& design) {
-    Qt::WindowFlags flags = design.inTaskbar ? Qt::Window : Qt::Tool;
+// A window with an owner is a dialog of it: Qt makes it transient for the owner, and window
+// managers keep it with the owner, above it, minimized and restored with it.
+Qt::WindowFlags flagsOf(const QWidget& window, const WindowDesign& design) {
+    Qt::WindowFlags flags = Qt::Window;
+    if (!design.inTaskbar) {
+        flags = Qt::Tool;
+    } else if (window.parentWidget()) {
+        flags = Qt::Dialog;
+    }
     switch (design.frame) {
         case Frame::None:
             return flags | Qt::FramelessWindowHint;
@@ -95,8 +102,8 @@ QWidget* createControl(QWidget* surface, const ControlLook& look) {
 
 }  // namespace
 
-PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
-    window.setWindowFlags(flagsOf(design));
+ClientArea* buildWindow(QWidget& window, const WindowDesign& design) {
+    window.setWindowFlags(flagsOf(window, design));
     // Qt leaves windows kept out of the taskbar out of the count of open windows; every window
     // of the program counts, so that it ends with its last window, whichever that is.
     window.setAttribute(Qt::WA_QuitOnClose);
@@ -107,7 +114,7 @@ PictureBox* buildWindow(QWidget& window, const WindowDesign& design) {
     }
     window.setFont(designFont(design.font));
 
-    auto* surface = new PictureBox(PictureFit::Natural);
+    auto* surface = new ClientArea;
     surface->setObjectName(window.objectName() + QStringLiteral("Client"));
     surface->setBackgroundColour(design.background);
     if (!design.picture.empty()) {

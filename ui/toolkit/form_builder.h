@@ -50,7 +50,7 @@ using Timers = BuiltById<Id, FormTimer, N>;
 
 // Gives `window` its caption, icon, frame, title bar buttons, taskbar entry, font, place and
 // client area, and returns the client area (the central widget of a QMainWindow).
-PictureBox* buildWindow(QWidget& window, const WindowDesign& design);
+ClientArea* buildWindow(QWidget& window, const WindowDesign& design);
 
 // Centres `window` on its screen in real twips: top first, then left.
 void centreOnScreen(QWidget& window);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/fonts.h"
 
 namespace skelmora {
@@ -18,6 +19,7 @@ bool returns(Qt::FocusReason reason) {
 }  // namespace
 
 PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(fit) {
+    installAccessibleInterfaces();
     setMouseTracking(true);
 }
 
@@ -67,7 +69,7 @@ void PictureBox::focusInEvent(QFocusEvent* event) {
         event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     // A menu or another window that took the focus for a while gives it back as it was.
     if (!returns(event->reason())) {
-        focusShown_ = byKeyboard;
+        focusShown_ = byKeyboard || event->reason() == Qt::ShortcutFocusReason;
     }
     if (byKeyboard) {
         Q_EMIT focused();
@@ -92,6 +94,31 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
     }
     event->accept();
+}
+
+void ClientArea::setReadingOrder(const QList<QWidget*>& controls) {
+    readingOrder_.clear();
+    for (QWidget* control : controls) {
+        readingOrder_ << control;
+    }
+}
+
+// Children are kept back to front, the order they are painted in.
+QList<QWidget*> ClientArea::readingOrder() const {
+    QList<QWidget*> order;
+    for (const QPointer<QWidget>& control : readingOrder_) {
+        if (control && control->parentWidget() == this) {
+            order << control.data();
+        }
+    }
+    const QObjectList& children = this->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        auto* control = qobject_cast<QWidget*>(*child);
+        if (control && !control->isWindow() && !order.contains(control)) {
+            order << control;
+        }
+    }
+    return order;
 }
 
 }  // namespace skelmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -9,7 +10,7 @@
 
 namespace skelmora {
 
-// A picture control, and a window's client area: stretches its picture to its own size or shows
+// A picture control: stretches its picture to its own size or shows
 // it at the picture's size in logical pixels (one of pixel ratio 2 covers half its pixel width
 // and height) from the top-left corner, over an optional background colour that shows beyond it.
 // It reports every pointer movement over it, with or without a button, and clicks.
@@ -25,7 +26,8 @@ public:
     PictureFit fit() const { return fit_; }
     void setBackgroundColour(Rgb colour);
     std::optional<Rgb> backgroundColour() const { return background_; }
-    // Lets Tab and Shift+Tab reach the picture, which then shows a focus mark around itself.
+    // Lets Tab and Shift+Tab reach the picture, which then shows a focus mark around itself; so
+    // does focus given back to it by a key (Qt::ShortcutFocusReason).
     void setTakesKeyboardFocus(bool takes);
 
 Q_SIGNALS:
@@ -46,6 +48,22 @@ private:
     std::optional<Rgb> background_;
     // The focus mark shows for focus that came by the keyboard only.
     bool focusShown_ = false;
+};
+
+// A window's client area: a picture box that holds the window's controls, over the window's
+// background colour and picture. Screen readers list its controls in their reading order.
+class ClientArea : public PictureBox {
+    Q_OBJECT
+
+public:
+    explicit ClientArea(QWidget* parent = nullptr) : PictureBox(PictureFit::Natural, parent) {}
+
+    // The controls that read first, in this order; the others follow from front to back.
+    void setReadingOrder(const QList<QWidget*>& controls);
+    QList<QWidget*> readingOrder() const;
+
+private:
+    QList<QPointer<QWidget>> readingOrder_;
 };
 
 }  // namespace skelmora

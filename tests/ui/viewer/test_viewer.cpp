@@ -129,7 +129,7 @@ void TestViewer::windowHasItsDesign() {
     QCOMPARE(info.minimumSize(), QSize(225, 62));
     QCOMPARE(info.maximumSize(), QSize(225, 62));
     const Qt::WindowFlags flags = info.windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);  // of the main window, which owns it
     QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
