@@ -12,6 +12,7 @@
 
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/pictures.h"
@@ -55,20 +56,26 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
         helpBox(panel.id)->setText(
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
     }
+    announcement_ = new Announcement(this);
     connectEvents();
     enableKeyboardReading();
     nameControlsForScreenReaders();
     load();
 }
 
+// A stone is named by its position's label, which is then read as part of it; Odins Rune's has
+// no label and is named after the spread.
 void RuneMain::nameControlsForScreenReaders() {
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        positionImage(position.id)
-            ->setAccessibleName(
-                position.isNamed()
-                    ? toQString(position.name)
-                    : toQString(SpreadCatalogue::spread(position.spread).identifier));
+        if (CaptionLabel* caption = positionLabel(position.id)) {
+            caption->setBuddy(positionImage(position.id));
+        } else {
+            positionImage(position.id)
+                ->setAccessibleName(toQString(SpreadCatalogue::spread(position.spread).identifier));
+        }
     }
+    // The panel's title (a rune's or a position's name) names the text under it.
+    label(Control::lblRuneName)->setBuddy(label(Control::lblInterp));
     for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
         helpBox(panel.id)->setAccessibleName(
             QString(menuItem(panel.item)->text()).remove(QLatin1Char('&')));
@@ -85,15 +92,47 @@ void RuneMain::placeRune(PositionId position, RuneNumber number) {
     PictureBox* image = positionImage(position);
     image->setPicture(runePicture(number));
     // Read after the position's name when the stone has the focus.
-    image->setAccessibleDescription(
-        QStringLiteral("%1, %2. %3")
-            .arg(toQString(rune->name), toQString(rune->meaning), interpretation(number)));
+    image->setAccessibleDescription(spokenReading(number));
+}
+
+QString RuneMain::spokenReading(RuneNumber number) const {
+    const std::optional<RuneEntry> rune = RuneCatalogue::byNumber(number);
+    if (!rune) {
+        return {};
+    }
+    return QStringLiteral("%1, %2. %3")
+        .arg(toQString(rune->name), toQString(rune->meaning), interpretation(number));
+}
+
+void RuneMain::describeBoard() {
+    QString description;
+    if (const std::optional<SpreadKind> spread = CurrentSpread()) {
+        QStringList runes;
+        for (PositionId id : SpreadCatalogue::readingOrder(*spread)) {
+            const SpreadPosition& position = SpreadCatalogue::position(id);
+            if (const std::optional<RuneEntry> rune =
+                    RuneCatalogue::byNumber(slots_[position.slot])) {
+                runes << (position.isNamed()
+                              ? QStringLiteral("%1, %2").arg(toQString(position.name),
+                                                             toQString(rune->viewerEntry))
+                              : toQString(rune->viewerEntry));
+            }
+        }
+        if (!runes.isEmpty()) {
+            description =
+                QStringLiteral("%1: %2").arg(toQString(SpreadCatalogue::spread(*spread).identifier),
+                                             runes.join(QStringLiteral("; ")));
+        }
+    }
+    castButton()->setAccessibleDescription(description);
 }
 
 // A shown stone takes the focus with Tab, after "Cast Runes" and in the order the spread is
-// read, and a focused stone reads as a pointed-at one does.
+// read, and a focused stone reads as a pointed-at one does. Screen readers list the window's
+// controls in the same order, followed by the reading panel and the help panels.
 void RuneMain::enableKeyboardReading() {
     QWidget* previous = castButton();
+    QList<QWidget*> readingOrder{previous};
     for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
         for (PositionId id : SpreadCatalogue::readingOrder(spread.kind)) {
             PictureBox* image = positionImage(id);
@@ -101,13 +140,24 @@ void RuneMain::enableKeyboardReading() {
             connect(image, &PictureBox::focused, this, [this, id] { pointerOverPosition(id); });
             setTabOrder(previous, image);
             previous = image;
+            readingOrder << image;
         }
     }
+    for (Control control : {Control::imgReadBak, Control::imgIntrp, Control::lblRuneName,
+                            Control::lblMeaning, Control::lblInterp}) {
+        readingOrder << controls_.get(control);
+    }
+    for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
+        readingOrder << helpBox(panel.id);
+    }
+    qobject_cast<ClientArea*>(centralWidget())->setReadingOrder(readingOrder);
+    // A position's description takes the focus from the Positions menu, never from Tab.
+    label(Control::lblInterp)->setFocusPolicy(Qt::ClickFocus);
 }
 
 void RuneMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        pointerOverClouds();
+        escapePressed();
         event->accept();
         return;
     }
@@ -132,7 +182,7 @@ void RuneMain::connectEvents() {
                 [this, id = position.id] { pointerOverPosition(id); });
         if (position.item) {
             connect(menuItem(*position.item), &QAction::triggered, this,
-                    [this, id = position.id] { ShowPositionDescription(id); });
+                    [this, id = position.id] { positionsItemChosen(id); });
         }
     }
     connect(label(Control::lblInterp), &CaptionLabel::pointerMoved, this,
@@ -141,7 +191,7 @@ void RuneMain::connectEvents() {
             &RuneMain::pointerOverClouds);
     for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
         connect(menuItem(panel.item), &QAction::triggered, this,
-                [this, id = panel.id] { ShowHelpPanel(id); });
+                [this, id = panel.id] { helpItemChosen(id); });
     }
 }
 
@@ -171,11 +221,13 @@ std::optional<SpreadKind> RuneMain::CurrentSpread() const {
     return SpreadCatalogue::byIdentifier(windowTitle());
 }
 
+// The button keeps the focus; screen readers hear what was cast without moving.
 void RuneMain::castRunesClicked() {
     DoPickRunes();
     DoCastRunes();
     DoRestoreCol();
     DoClearHelp();
+    announcement_->say(castButton()->accessibleDescription());
 }
 
 void RuneMain::printClicked() {
@@ -187,6 +239,23 @@ void RuneMain::printClicked() {
 void RuneMain::closeEvent(QCloseEvent* event) {
     windows_.mainWindowClosing();
     event->accept();
+}
+
+// Qt activates the hidden window on the way to the About window and, finding its focus control
+// hidden, moves the focus on to the next one; it comes back where it was.
+void RuneMain::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous()) {
+        focusWhenHidden_ = focusWidget();
+    }
+}
+
+void RuneMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (focusWhenHidden_ && focusWhenHidden_->isVisible() && focusWhenHidden_->isEnabled()) {
+        focusWhenHidden_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    focusWhenHidden_.clear();
 }
 
 void RuneMain::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <array>
 #include <optional>
 
@@ -18,6 +19,7 @@ class QPushButton;
 
 namespace skelmora {
 
+class Announcement;
 class CaptionLabel;
 class PictureBox;
 class TextBox;
@@ -83,6 +85,11 @@ public:
     // Puts rune `number`'s picture on a position's stone and says which rune it is to screen
     // readers.
     void placeRune(PositionId position, RuneNumber number);
+    // A rune's reading as screen readers hear it: "Dagaz, Breakthrough. " and its interpretation.
+    QString spokenReading(RuneNumber number) const;
+    // "Cast Runes" tells screen readers which runes the board shows, in the order the spread is
+    // read: "Runic Cross: Now, Dagaz; Past, Uruz (Reversed); ...".
+    void describeBoard();
 
     // Controls.
     PictureBox* positionImage(PositionId position) const;
@@ -96,10 +103,13 @@ public:
     QAction* positionItem(PositionId position) const;  // none for Odins Rune
     QAction* helpItem(HelpPanel panel) const;
     const QPixmap& runePicture(RuneNumber number) const;
+    const Announcement* announcement() const { return announcement_; }
     const ControlPlacer& placer() const { return placer_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -116,6 +126,13 @@ private:
     void pointerOverPosition(PositionId position);
     void pointerOverInterpretation();
     void pointerOverClouds();
+    void helpItemChosen(HelpPanel panel);
+    void positionsItemChosen(PositionId position);
+    void escapePressed();
+    void focusOnReading(QWidget* reading);
+    bool isHelpBox(const QWidget* widget) const;
+    bool isReadingFocus(const QWidget* widget) const;
+    void giveFocusBack(Qt::FocusReason reason);
     void showPositionsItemsOf(SpreadKind spread);
     void hideReadingPanel();
     bool anyHelpPanelShown() const;
@@ -136,6 +153,11 @@ private:
     ControlPlacer placer_;
     Controls<Control, kControlCount> controls_;
     MenuItems<Menu, kMenuCount> menus_;
+    Announcement* announcement_ = nullptr;
+    // Where the keyboard focus was before a help panel or a position's description took it.
+    QPointer<QWidget> focusBeforeReading_;
+    // Where it was when the About window hid the window.
+    QPointer<QWidget> focusWhenHidden_;
 };
 
 }  // namespace skelmora

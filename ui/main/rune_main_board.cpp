@@ -27,6 +27,7 @@ void RuneMain::DoClearRunes() {
     if (QWidget* focus = focusWidget(); qobject_cast<PictureBox*>(focus)) {
         castButton()->setFocus(Qt::OtherFocusReason);
     }
+    castButton()->setAccessibleDescription({});
     positionImage(PositionId::OdinsRune)->hide();
     hideReadingPanel();
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
@@ -57,6 +58,7 @@ void RuneMain::DoCastRunes() {
             label->show();
         }
     }
+    describeBoard();
 }
 
 void RuneMain::DoRestoreCol() {
@@ -77,6 +79,9 @@ void RuneMain::DoFixPositions() {
 }
 
 void RuneMain::DoClearHelp() {
+    if (isHelpBox(focusWidget())) {
+        giveFocusBack(Qt::OtherFocusReason);
+    }
     for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
         helpBox(panel.id)->hide();
     }

@@ -49,6 +49,9 @@ void RuneMain::DoClearInterp() {
 }
 
 void RuneMain::hideReadingPanel() {
+    if (focusWidget() == label(Control::lblInterp)) {
+        giveFocusBack(Qt::OtherFocusReason);
+    }
     picture(Control::imgReadBak)->hide();
     picture(Control::imgIntrp)->hide();
     label(Control::lblRuneName)->hide();
