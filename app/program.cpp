@@ -4,6 +4,21 @@
 #include "ui/print/print_spread.h"
 
 namespace skelmora {
+namespace {
+
+template <class Window>
+bool isOpen(WindowSlot<Window>& slot) {
+    return slot.isLoaded() && slot.get().isVisible();
+}
+
+// Choosing a window's menu item again while it is open brings it to the front: showing a shown
+// window does not, and the main window may stand over it.
+void bringToFront(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
 
 Program::Program(Services services)
     : services_(services), runeMain_([this] {
@@ -32,11 +47,19 @@ void Program::printSpread() {
 }
 
 void Program::showInfo() {
+    const bool open = isOpen(timerForm_);
     showSplashAsInformation(timerForm_);
+    if (open) {
+        bringToFront(timerForm_.get());
+    }
 }
 
 void Program::showAbout() {
+    const bool open = isOpen(helpInfo_);
     helpInfo_.get().show();
+    if (open) {
+        bringToFront(helpInfo_.get());
+    }
 }
 
 void Program::exitProgram() {

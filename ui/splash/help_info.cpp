@@ -11,7 +11,7 @@ namespace skelmora {
 
 namespace design = help_info_design;
 
-HelpInfo::HelpInfo(MainWindowShowing& main, QWidget* parent) : QWidget(parent), main_(main) {
+HelpInfo::HelpInfo(MainWindowShowing& main, QWidget* parent) : DialogWindow(parent), main_(main) {
     setObjectName(QStringLiteral("HelpInfo"));
     // Its design caption is never shown; a screen reader says this instead.
     setAccessibleName(QStringLiteral("About Skelmora"));

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
-
 #include "ui/splash/help_info_design.h"
 #include "ui/splash/main_window_showing.h"
 #include "ui/toolkit/control_placer.h"
+#include "ui/toolkit/dialog_window.h"
 #include "ui/toolkit/form_builder.h"
 
 class QPushButton;
@@ -16,8 +15,8 @@ class CaptionLabel;
 class PictureBox;
 
 // The About window: it hides the main window while it shows the program's title under two
-// gliding pictures, and brings the main window back when it closes.
-class HelpInfo : public QWidget {
+// gliding pictures, and brings the main window back when it closes. Escape does what OK does.
+class HelpInfo : public DialogWindow {
     Q_OBJECT
 
 public:

@@ -7,6 +7,7 @@
 
 #include "core/built_in_text.h"
 #include "ui/main/rune_main.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/sorted_combo_box.h"
@@ -17,11 +18,12 @@ namespace skelmora {
 namespace design = information_design;
 using MainControl = RuneMain::Control;
 
-Information::Information(RuneMain& main) : QWidget(&main), main_(main) {
+Information::Information(RuneMain& main) : DialogWindow(&main), main_(main) {
     setObjectName(QStringLiteral("Information"));
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     fillList();
     label1()->setBuddy(combo1());  // the list's name for a screen reader, which its text is not
+    announcement_ = new Announcement(this);
     connect(combo1(), &QComboBox::activated, this, &Information::comboClicked);
 
     if (main_.isMaximized()) {
@@ -67,7 +69,8 @@ void Information::DoRememberRunes() {
     main_.menuItem(RuneMain::Menu::mnuSpread)->setEnabled(false);
 }
 
-// Raised by the list for the mouse and for the Up and Down keys, never for typing.
+// Raised by the list for the mouse and for the Up and Down keys, never for typing. The list keeps
+// the focus and tells the reading the main window shows.
 void Information::comboClicked() {
     const std::optional<RuneEntry> rune = runeInTextField();
     if (!rune) {
@@ -76,6 +79,8 @@ void Information::comboClicked() {
     main_.placeRune(PositionId::OdinsRune, rune->number);
     DoViewInit();
     GetViewRune();
+    combo1()->setAccessibleDescription(main_.spokenReading(rune->number));
+    announcement_->say(combo1()->accessibleDescription());
 }
 
 void Information::DoInterpInit() {
@@ -137,6 +142,7 @@ void Information::DoReplaceRunes() {
         }
     }
     main_.DoClearInterp();
+    main_.describeBoard();
     if (main_.castSlots().r1 == 0) {
         main_.DoClearRunes();
     }

@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
 #include <optional>
 
 #include "core/cast_slots.h"
 #include "core/rune_catalogue.h"
 #include "ui/toolkit/control_placer.h"
+#include "ui/toolkit/dialog_window.h"
 #include "ui/toolkit/form_builder.h"
 #include "ui/toolkit/window_slot.h"
 #include "ui/viewer/information_design.h"
 
 namespace skelmora {
 
+class Announcement;
 class CaptionLabel;
 class RuneMain;
 class SortedComboBox;
 
 // The rune viewer: a list of the 41 rune states by name. It shows nothing itself; the chosen
 // rune appears on the main window's board and reading panel, which it borrows while open and
-// gives back, with the cast slots, when it closes.
-class Information : public QWidget {
+// gives back, with the cast slots, when it closes. The list itself tells screen readers the
+// reading of the rune chosen.
+class Information : public DialogWindow {
     Q_OBJECT
 
 public:
@@ -40,6 +42,7 @@ public:
 
     CaptionLabel* label1() const;
     SortedComboBox* combo1() const;
+    const Announcement* announcement() const { return announcement_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +59,7 @@ private:
     CastSlots rune_;
     ControlPlacer placer_;
     Controls<Control, kControlCount> controls_;
+    Announcement* announcement_ = nullptr;
 };
 
 // File > View the Runes: clears the main window's board and shows the viewer, loaded afresh,
