@@ -6,6 +6,7 @@
 #include "core/built_in_text.h"
 #include "core/cast_engine.h"
 #include "ui/main/rune_main.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/text_box.h"
@@ -28,6 +29,7 @@ void RuneMain::DoClearRunes() {
         castButton()->setFocus(Qt::OtherFocusReason);
     }
     castButton()->setAccessibleDescription({});
+    announcement_->say({});
     positionImage(PositionId::OdinsRune)->hide();
     hideReadingPanel();
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
@@ -46,6 +47,22 @@ private:
     ClientArea* area_;
 };
 
+// Shown to screen readers while it has a text, whether or not the widget is.
+class AnnouncementAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(Announcement* announcement)
+        : QAccessibleWidget(announcement, QAccessible::Notification), announcement_(announcement) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = announcement_->said().isEmpty();
+        return state;
+    }
+
+private:
+    Announcement* announcement_;
+};
+
 class DialogAccessible final : public QAccessibleWidget {
 public:
     explicit DialogAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Dialog) {}
@@ -73,7 +90,7 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
         return new DialogAccessible(widget);
     }
     if (className == QLatin1String("skelmora::Announcement")) {
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncementAccessible(static_cast<Announcement*>(widget));
     }
     return nullptr;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/announcement.h"
 
+#include <QAccessible>
+
 #include "ui/toolkit/accessibility.h"
 
 namespace skelmora {
@@ -8,21 +10,19 @@ namespace skelmora {
 Announcement::Announcement(QWidget* parent) : QWidget(parent) {
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("announcement"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    setGeometry(0, 0, 0, 0);
     hide();
 }
 
-// A screen reader speaks a notification when it comes into view, so each text shows it anew;
-// it goes out of view again at once, so that its window showing again later does not repeat it.
+// A screen reader speaks a notification as it comes into view, so each text brings it into view
+// anew. Only screen readers see it come and go: the widget itself stays hidden, and showing it
+// would repaint the window for nothing.
 void Announcement::say(const QString& text) {
-    hide();
+    said_ = text;
     setAccessibleName(text);
-    if (!text.isEmpty()) {
-        show();
-        QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
-    }
+    QAccessibleEvent event(this,
+                           text.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace skelmora

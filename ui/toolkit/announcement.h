@@ -6,7 +6,7 @@
 namespace skelmora {
 
 // Says a short text to screen readers where the keyboard focus stays put: an object they know as
-// a notification, shown afresh with each text. It takes no room and draws nothing.
+// a notification, which comes into their view with each text. It never shows on the screen.
 //
 // Qt 6.4 also tells them when the focused control's description changes, but it sends the
 // control itself in place of the new text, and Orca then says nothing.
@@ -16,8 +16,13 @@ class Announcement : public QWidget {
 public:
     explicit Announcement(QWidget* parent);
 
-    // An empty text says nothing.
+    // An empty text takes the last one back.
     void say(const QString& text);
+    // The last text said and not taken back, which screen readers find on the object.
+    const QString& said() const { return said_; }
+
+private:
+    QString said_;
 };
 
 }  // namespace skelmora
