@@ -67,6 +67,7 @@ private Q_SLOTS:
     void exitClosesEveryOtherWindow();
     void saveUnderAFileSizeLimit_data();
     void saveUnderAFileSizeLimit();
+    void infoAndAboutComeToTheFrontWhenChosenAgain();
 };
 
 void TestApp::exitEndsWithTheLastWindow() {
@@ -192,6 +193,35 @@ void TestApp::saveUnderAFileSizeLimit() {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("cast.spd")});
     }
+}
+
+void TestApp::infoAndAboutComeToTheFrontWhenChosenAgain() {
+    FakeServices fakes;
+    Program program(fakes.services());
+    RuneMain& main = program.runeMain().get();
+    main.show();
+    const auto activate = [](QWidget& window) {
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+    };
+    main.menuItem(Menu::mnuInfo)->trigger();
+    TimerForm& info = program.timerForm().get();
+    info.timer(TimerForm::Timer::Timer1)->setEnabled(false);  // the test ends its wait
+    activate(main);
+    main.menuItem(Menu::mnuInfo)->trigger();
+    QTRY_COMPARE(QApplication::activeWindow(), &info);
+
+    // Info, then About: the end of Info's wait shows the main window over About, and About
+    // chosen again comes back to the front.
+    main.menuItem(Menu::mnuAbout)->trigger();
+    HelpInfo& about = program.helpInfo().get();
+    info.timer(TimerForm::Timer::Timer1)->tick();
+    QVERIFY(main.isVisible() && about.isVisible());
+    activate(main);
+    main.menuItem(Menu::mnuAbout)->trigger();
+    QTRY_COMPARE(QApplication::activeWindow(), &about);
+    QVERIFY(main.isVisible());
+    main.menuItem(Menu::mnuExit)->trigger();
 }
 
 QTEST_MAIN(TestApp)

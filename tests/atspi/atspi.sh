@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Reads the program the way a screen reader does, over AT-SPI: the names and descriptions of the
-# stones of every spread, the reading panel they are read against, a help panel, the viewer's
-# list and the About window's button, and where Tab puts the keyboard focus after "Cast Runes".
-# Runs its own X display, window manager, session bus and accessibility bus, and stops them all
-# on any exit.
+# Reads the program the way a screen reader does, over AT-SPI: the stones of every spread (images,
+# each named by its label, in reading order, with the reading the panel shows), what "Cast Runes"
+# tells, where the keyboard focus goes after each action (Tab, a help text, a Positions
+# description, Escape back), the viewer and About as dialogs, and what the window manager makes of
+# them: the viewer transient for the main window and minimized with it, About brought to the front
+# again over the main window. Runs its own X display, window manager, session bus and
+# accessibility bus, and stops them all on any exit.
 #
 # Usage: atspi.sh PROGRAM TREE_TOOL
 #   PROGRAM    the built skelmora
@@ -265,9 +267,10 @@ rows() {
         $3 ~ /(^|,)showing(,|$)/' "$WORK/tree.tsv"
 }
 
-# The stones on the board: the pictures that take the focus.
+# The stones on the board: the images that take the focus. Qt names AT-SPI's image role
+# "graphic".
 stones() {
-    rows filler | awk -F'\t' '$3 ~ /(^|,)focusable(,|$)/'
+    rows graphic | awk -F'\t' '$3 ~ /(^|,)focusable(,|$)/'
 }
 
 field() {
@@ -314,12 +317,55 @@ click_in_window() {
     middle_of "$(rows "$2" "$3")"
     local frame
     # A window's accessible name may differ from its X title ($4).
-    frame=$(rows filler "${4:-$1}" | head -n 1)
+    frame=$(window_row "${4:-$1}")
     [[ -n $frame ]] || fail "no window \"${4:-$1}\" over AT-SPI"
     IFS=, read -r wx wy _ <<<"$(field 4 <<<"$frame")"
     x=$((CX - wx))
     y=$((CY - wy))
     xdotool mousemove --window "$window" --sync "$x" "$y" click 1
+}
+
+# window_row NAME: the showing window of that accessible name, whatever its role.
+window_row() {
+    NAME=$1 awk -F'\t' '$1 == 1 && $5 == ENVIRON["NAME"] && $3 ~ /(^|,)showing(,|$)/' \
+        "$WORK/tree.tsv" | head -n 1
+}
+
+# window_is ROLE NAME [STATE...]: the showing window NAME has that role and those states, and
+# "-modal" says it must not be modal.
+window_is() {
+    local row
+    row=$(window_row "$2")
+    [[ -n $row ]] || {
+        WHY="no window \"$2\" is showing"
+        return 1
+    }
+    [[ $(field 2 <<<"$row") == "$1" ]] || {
+        WHY="the window \"$2\" is a $(field 2 <<<"$row"), not a $1"
+        return 1
+    }
+    local state states
+    states=",$(field 3 <<<"$row"),"
+    for state in "${@:3}"; do
+        if [[ $state == -* ]]; then
+            [[ $states != *",${state#-},"* ]] || {
+                WHY="the window \"$2\" is ${state#-}: $states"
+                return 1
+            }
+        elif [[ $states != *",$state,"* ]]; then
+            WHY="the window \"$2\" is not $state: $states"
+            return 1
+        fi
+    done
+}
+
+# The X window of a title, and how X has it.
+x_window() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+}
+
+map_state() {
+    xwininfo -id "$1" | sed -n 's/^ *Map State: //p'
 }
 
 one_showing() {
@@ -335,9 +381,9 @@ one_showing() {
 # the labels that lie on the clouds picture, whose accessible name is "Reading".
 read_panel() {
     local clouds
-    clouds=$(rows filler Reading)
+    clouds=$(rows graphic Reading)
     [[ -n $clouds ]] || {
-        WHY="the reading panel (a filler named \"Reading\") is not showing"
+        WHY="the reading panel (an image named \"Reading\") is not showing"
         return 1
     }
     local labels
@@ -350,6 +396,13 @@ read_panel() {
         }' "$WORK/tree.tsv" | sort -n -k1,1 | cut -f 2-)
     local count
     count=$(line_count "$labels")
+    if ((count == 2)); then
+        # A position's description: its name and its text, no meaning line.
+        READ_NAME=$(sed -n 1p <<<"$labels")
+        READ_MEANING=""
+        READ_INTERP=$(sed -n 2p <<<"$labels")
+        return 0
+    fi
     ((count == 3)) || {
         WHY="expected 3 labels on the reading panel, read $count: $(joined <<<"$labels")"
         return 1
@@ -396,35 +449,114 @@ focus_on() {
     local role name
     role=$(field 2 <<<"$focused")
     name=$(field 5 <<<"$focused")
-    [[ $role == filler && $name == "$1" ]] || {
+    [[ $role == graphic && $name == "$1" ]] || {
         WHY="expected the focus on the stone \"$1\", but it is on the $role \"$name\""
         return 1
     }
     stone_reads_as_panel "$focused"
 }
 
-focus_on_button() {
+# focused_is ROLE NAME: the focused object (a text box's viewport, under it, says so too).
+focused_is() {
     local focused
-    focused=$(awk -F'\t' '$3 ~ /(^|,)focused(,|$)/ { print $2 " \"" $5 "\"" }' "$WORK/tree.tsv")
-    [[ $focused == 'push button "Cast Runes"' ]] || {
-        WHY="expected the focus on the push button \"Cast Runes\", read: $(joined <<<"$focused")"
+    focused=$(awk -F'\t' '$3 ~ /(^|,)focused(,|$)/ && !($2 == "filler" && $5 == "") {
+        print $2 " \"" $5 "\"" }' "$WORK/tree.tsv")
+    [[ $focused == "$1 \"$2\"" ]] || {
+        WHY="expected the focus on the $1 \"$2\", read: $(joined <<<"$focused")"
         return 1
     }
 }
 
-# stones_are NAME...: the stones on the board are exactly these, each with a description.
+focus_on_button() {
+    focused_is "push button" "Cast Runes"
+}
+
+# stones_are NAME...: the stones on the board are exactly these, in this order (the order of the
+# accessible tree, which is the spread's reading order), each with a description and, but for
+# Odins Rune, named by its label. No label of the board is an object of its own.
 stones_are() {
     local expected actual
-    expected=$(printf '%s\n' "$@" | sort)
-    actual=$(stones | field 5 | sort)
+    expected=$(printf '%s\n' "$@")
+    actual=$(stones | field 5)
     [[ $actual == "$expected" ]] || {
-        WHY="expected the stones $(joined <<<"$expected"), read $(joined <<<"$actual")"
+        WHY="expected the stones $(joined <<<"$expected") in this order, read $(joined <<<"$actual")"
         return 1
     }
     local bare
     bare=$(stones | awk -F'\t' '$6 == "" { print $5 }')
     [[ -z $bare ]] || {
         WHY="stones without a description: $(joined <<<"$bare")"
+        return 1
+    }
+    local unlabelled
+    unlabelled=$(stones | awk -F'\t' '$5 != "Odins Rune" && $7 != $5 { print $5 " (" $7 ")" }')
+    [[ -z $unlabelled ]] || {
+        WHY="stones not labelled by their own label: $(joined <<<"$unlabelled")"
+        return 1
+    }
+    local twice
+    twice=$(rows label | STONES=$(printf '%s\n' "$@" | joined) awk -F'\t' '
+        BEGIN { n = split(ENVIRON["STONES"], s, "|"); for (i = 1; i <= n; i++) stone[s[i]] = 1 }
+        $5 in stone { print $5 }')
+    [[ -z $twice ]] || {
+        WHY="labels read as objects of their own beside their stones: $(joined <<<"$twice")"
+        return 1
+    }
+}
+
+# The rune a stone reads, as the viewer's list names it: "Uruz (Reversed)" for "Uruz, Strength
+# (Reversed). ...".
+stone_rune() {
+    awk -F'\t' '{
+        first = substr($6, 1, index($6, ". ") - 1)
+        print substr(first, 1, index(first, ", ") - 1) (first ~ /\(Reversed\)$/ ? " (Reversed)" : "")
+    }'
+}
+
+# button_tells CAPTION: "Cast Runes" tells the stones in reading order.
+button_tells() {
+    local expected="" row position rune
+    while IFS= read -r row; do
+        position=$(field 5 <<<"$row")
+        rune=$(stone_rune <<<"$row")
+        if [[ $position == "Odins Rune" ]]; then
+            expected+="; $rune"
+        else
+            expected+="; $position, $rune"
+        fi
+    done < <(stones)
+    expected="$1: ${expected#; }"
+    local told
+    told=$(rows "push button" "Cast Runes" | field 6)
+    [[ $told == "$expected" ]] || {
+        WHY="\"Cast Runes\" tells \"$told\", but the stones read \"$expected\""
+        return 1
+    }
+    TOLD=$told
+}
+
+# board_told CAPTION: the same, and a notification said it.
+board_told() {
+    button_tells "$1" || return 1
+    [[ -n $(rows notification "$TOLD") ]] || {
+        WHY="no notification says \"$TOLD\"; notifications: $(rows notification | field 5 | joined)"
+        return 1
+    }
+}
+
+# description_focused POSITION: the focus is on the reading panel's text, read under the
+# position's name, and it is not a rune's reading.
+description_focused() {
+    local focused
+    focused=$(awk -F'\t' '$3 ~ /(^|,)focused(,|$)/' "$WORK/tree.tsv")
+    [[ $(field 2 <<<"$focused") == label && $(field 7 <<<"$focused") == "$1" ]] || {
+        WHY="expected the focus on the description of \"$1\", read: $(field 2,5,7 <<<"$focused" |
+            tr '\t' ' ')"
+        return 1
+    }
+    read_panel || return 1
+    [[ $READ_NAME == "$1" && -z $READ_MEANING && $(field 5 <<<"$focused") == "$READ_INTERP" ]] || {
+        WHY="the description reads \"$(field 5 <<<"$focused")\" under \"$READ_NAME\""
         return 1
     }
 }
@@ -497,6 +629,7 @@ for i in "${!SPREAD_ITEMS[@]}"; do
     click "push button" "Cast Runes"
     poll 5 "the spread's stones after the cast" stones_are "${order[@]}"
     poll 5 "the focus after clicking \"Cast Runes\"" focus_on_button
+    poll 5 "what \"Cast Runes\" tells" board_told "$caption"
 
     step "$caption: Tab through the stones in reading order"
     for position in "${order[@]}"; do
@@ -513,25 +646,127 @@ for i in "${!SPREAD_ITEMS[@]}"; do
             "${SPREAD_HOVERED[i]}"
     fi
 done
+# The Three Life Spread is cast, its last stone has the focus.
+LAST_STONE=${order[-1]}
+MAIN_CAPTION=$caption
 
-step "Help > Instructions > History of Runes"
+step "Help > Instructions > History of Runes, then Escape"
 click "menu item" Help
 click "menu item" Instructions
 click "menu item" "History of Runes"
 poll 5 "the help panel" help_panels_showing "History of Runes"
+poll 5 "the focus on the help text" focused_is text "History of Runes"
+xdotool key Escape
+poll 5 "the help panel closing" gone text "History of Runes"
+poll 5 "the focus back on the stone" focused_is graphic "$LAST_STONE"
 
-step "File > View the Runes"
+step "Positions > Present by the keyboard, then Escape"
+xdotool key alt+f Right Down Return
+poll 5 "the focus on the position's description" description_focused Present
+xdotool key Escape
+poll 5 "the description hidden as the clouds hide it" gone graphic Reading
+poll 5 "the focus back on the stone" focused_is graphic "$LAST_STONE"
+
+step "File > View the Runes: a modal dialog, transient for the main window"
 click "menu item" File
 click "menu item" "View the Runes"
 poll 5 "the viewer's list" combo_labelled "Rune Name"
-# The window manager's close, as the close box would.
-xdotool key alt+F4
-poll 5 "the viewer closing" gone "combo box"
+poll 5 "the viewer as a dialog" window_is dialog "View the Runes" modal
+VIEWER=$(x_window "View the Runes")
+MAIN=$(x_window "$MAIN_CAPTION")
+[[ -n $VIEWER && -n $MAIN ]] || fail "no X window for the viewer ($VIEWER) or the main window ($MAIN)"
+transient=$(xprop -id "$VIEWER" WM_TRANSIENT_FOR | sed -n 's/^.*window id # //p')
+((transient == MAIN)) || fail "the viewer is transient for \"${transient:-nothing}\", not $MAIN"
+xprop -id "$VIEWER" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
+    fail "the viewer is not modal to the window manager: $(xprop -id "$VIEWER" _NET_WM_STATE)"
+passed
 
-step "Help > About"
+step "the viewer tells the rune chosen"
+list_tells_reading() {
+    read_panel || return 1
+    local reading="$READ_NAME, $READ_MEANING. $READ_INTERP" told
+    [[ $READ_NAME == Algiz && $READ_MEANING == "Protection (Reversed)" ]] || {
+        WHY="the main window shows \"$READ_NAME\", \"$READ_MEANING\""
+        return 1
+    }
+    told=$(rows "combo box" | field 6)
+    [[ $told == "$reading" ]] || {
+        WHY="the list tells \"$told\", the main window reads \"$reading\""
+        return 1
+    }
+    [[ -n $(rows notification "$reading") ]] || {
+        WHY="no notification says the reading"
+        return 1
+    }
+}
+xdotool key Down Down
+poll 5 "the reading of the second entry" list_tells_reading
+
+step "the viewer minimized and restored with the main window"
+both_are() {
+    local viewer main
+    viewer=$(map_state "$VIEWER")
+    main=$(map_state "$MAIN")
+    [[ $viewer == "$1" && $main == "$1" ]] || {
+        WHY="the viewer is $viewer and the main window $main"
+        return 1
+    }
+}
+xdotool windowminimize "$VIEWER"
+poll 5 "both windows minimized" both_are IsUnMapped
+# As a task bar or Alt+Tab brings the program back.
+xdotool windowactivate "$MAIN"
+poll 5 "both windows back" both_are IsViewable
+viewer_active() {
+    [[ $(xdotool getactivewindow) == "$VIEWER" ]] || {
+        WHY="the active window is \"$(xdotool getactivewindow getwindowname)\""
+        return 1
+    }
+}
+poll 5 "the viewer active again" viewer_active
+
+step "Escape closes the viewer"
+xdotool key Escape
+poll 5 "the viewer closing" gone "combo box"
+poll 5 "the focus back on \"Cast Runes\"" focus_on_button
+poll 5 "what \"Cast Runes\" tells after the viewer" button_tells "$MAIN_CAPTION"
+
+step "Help > About: a dialog that reads its version, closed by Escape"
 click "menu item" Help
 click "menu item" About
-poll 5 "the About window's button" one_showing "push button" OK
+poll 5 "the About window as a dialog" window_is dialog "About Skelmora" -modal
+poll 5 "the About window's version" one_showing label "Skelmora Version 4.0"
+poll 5 "the focus on OK" focused_is "push button" OK
+xdotool key Escape
+poll 5 "the About window closing" gone "push button" OK
+poll 5 "the focus back on \"Cast Runes\"" focus_on_button
+
+step "Help > Info, then Help > About, then About again over the main window"
+click "menu item" Help
+click "menu item" Info
+click "menu item" Help
+click "menu item" About
+poll 5 "the About window" one_showing "push button" OK
+# The end of Info's six seconds shows the main window again, over About.
+poll 10 "the main window back beside About" window_caption_is "$MAIN_CAPTION"
+ABOUT=$(x_window "HelpInfo Form")
+[[ -n $ABOUT ]] || fail "no X window for the About window"
+about_in_front() {
+    local stacking
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^.*# //; s/, /\n/g')
+    [[ $(xdotool getactivewindow) == "$ABOUT" ]] || {
+        WHY="the active window is \"$(xdotool getactivewindow getwindowname)\""
+        return 1
+    }
+    (($(grep -nx "$(printf '0x%x' "$ABOUT")" <<<"$stacking" | cut -d: -f1) > \
+        $(grep -nx "$(printf '0x%x' "$MAIN")" <<<"$stacking" | cut -d: -f1))) || {
+        WHY="the About window stands behind the main window"
+        return 1
+    }
+}
+click "menu item" Help
+click "menu item" About
+poll 5 "the About window in front" about_in_front
 click_in_window "HelpInfo Form" "push button" OK "About Skelmora"
 poll 5 "the About window closing" gone "push button" OK
 

@@ -9,11 +9,13 @@
 
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
+#include "tests/support/accessible.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
@@ -69,7 +71,10 @@ private Q_SLOTS:
     void readingShowsTheRuneNowInTheSlot();
     void keyboardReadsTheBoard();
     void screenReadersHearTheReading();
+    void castTellsWhatWasCast_data();
+    void castTellsWhatWasCast();
     void everyMenuIsReachedFromTheKeyboard();
+    void menuTextsTakeTheFocusAndEscapeGivesItBack();
     void pointingAtTheTextHidesTheReading();
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
@@ -558,23 +563,80 @@ void TestMain::keyboardReadsTheBoard() {
 
 void TestMain::screenReadersHearTheReading() {
     Fixture f;
-    const auto said = [](QWidget* widget, QAccessible::Text text) {
-        return QAccessible::queryAccessibleInterface(widget)->text(text);
-    };
     f.choose(SpreadKind::RunicCross);
-    QCOMPARE(said(f.main.positionImage(PositionId::RunicCrossFuture), QAccessible::Name), "Future");
+    // A stone is an image named by its label, which is no object of its own.
+    PictureBox* future = f.main.positionImage(PositionId::RunicCrossFuture);
+    QCOMPARE(roleOf(future), QAccessible::Graphic);
+    QCOMPARE(spoken(future, QAccessible::Name), "Future");
+    QCOMPARE(labelledBy(future), QStringList{"Future"});
+    QCOMPARE(spoken(f.main.positionImage(PositionId::OdinsRune), QAccessible::Name), "Odins Rune");
+    // The window's controls read as Tab visits them: "Cast Runes", every stone in its spread's
+    // reading order, then the reading panel from the top and the help panels.
+    QStringList order{"Command1"};
+    for (const DesignPosition& position : kDesignPositions) {
+        order << toQString(position.image);
+    }
+    order << QStringList{"imgReadBak",     "imgIntrp",        "lblRuneName",    "lblMeaning",
+                         "lblInterp",      "txtHelpOdin",     "txtHelpThrRune", "txtHelpRuneCross",
+                         "txtHelpThrLife", "txtHelpUseRunes", "txtRuneHistory"};
+    QCOMPARE(accessibleChildren(f.main.centralWidget()), order);
+
     f.cast();
     // The position, then the rune's name, its meaning and its interpretation.
-    QCOMPARE(said(f.main.positionImage(PositionId::RunicCrossFuture), QAccessible::Description),
+    QCOMPARE(spoken(future, QAccessible::Description),
              "Dagaz, Breakthrough. " + f.main.interpretation(38));
-    QCOMPARE(said(f.main.positionImage(PositionId::OdinsRune), QAccessible::Name), "Odins Rune");
     f.main.castSlots().r2 = 2;
     movePointerOver(f.main.positionImage(PositionId::RunicCrossPast));
-    QVERIFY(said(f.main.positionImage(PositionId::RunicCrossPast), QAccessible::Description)
+    QVERIFY(spoken(f.main.positionImage(PositionId::RunicCrossPast), QAccessible::Description)
                 .startsWith("Uruz, Strength (Reversed). "));
-    QCOMPARE(said(f.main.label(Control::lblMeaning), QAccessible::Name), "Strength (Reversed)");
-    QCOMPARE(said(f.main.helpBox(HelpPanel::History), QAccessible::Name), "History of Runes");
-    QCOMPARE(said(f.main.castButton(), QAccessible::Name), "Cast Runes");
+    QCOMPARE(spoken(f.main.label(Control::lblMeaning), QAccessible::Name), "Strength (Reversed)");
+    // The interpretation is read under the rune's name.
+    QCOMPARE(labelledBy(f.main.label(Control::lblInterp)), QStringList{"Uruz"});
+    QCOMPARE(spoken(f.main.helpBox(HelpPanel::History), QAccessible::Name), "History of Runes");
+    QCOMPARE(spoken(f.main.castButton(), QAccessible::Name), "Cast Runes");
+}
+
+void TestMain::castTellsWhatWasCast_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("told");
+    // The draws: 12 Eihwaz, 3 Othila, 38 Dagaz, 20 Kano, 9 Mannaz reversed, 27 Raido; each spread
+    // in its reading order.
+    QTest::newRow("start-up") << "Skelmora"
+                              << "Odins Rune: Eihwaz";
+    QTest::newRow("Three Rune Spread")
+        << "Three Rune Spread"
+        << "Three Rune Spread: Overview, Dagaz; Challenge, Othila; Action, Eihwaz";
+    QTest::newRow("Runic Cross")
+        << "Runic Cross"
+        << "Runic Cross: Now, Eihwaz; Past, Othila; Future, Dagaz; "
+           "Foundation, Kano; Challenge, Mannaz (Reversed); Outcome, Raido";
+    QTest::newRow("Three Life Spread")
+        << "Three Life Spread"
+        << "Three Life Spread: Birth and Childhood, Eihwaz; Present, Othila; Future in This Life, "
+           "Dagaz; Past Incarnation, Kano; Future Incarnation, Mannaz (Reversed)";
+    QTest::newRow("no spread") << "Runic Cross "
+                               << "";
+}
+
+void TestMain::castTellsWhatWasCast() {
+    QFETCH(QString, caption);
+    QFETCH(QString, told);
+    Fixture f;
+    f.main.setWindowTitle(caption);
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.main.castButton()->setFocus();
+    QTest::keyClick(f.main.castButton(), Qt::Key_Space);
+    // The button keeps the focus and tells the board; a screen reader hears it said at once.
+    QCOMPARE(QApplication::focusWidget(), f.main.castButton());
+    QCOMPARE(spoken(f.main.castButton(), QAccessible::Description), told);
+    QCOMPARE(f.main.announcement()->said(), told);
+
+    // An empty board tells nothing.
+    f.choose(SpreadKind::ThreeRune);
+    QCOMPARE(spoken(f.main.castButton(), QAccessible::Description), "");
+    QCOMPARE(f.main.announcement()->said(), "");
+    f.main.close();
 }
 
 void TestMain::everyMenuIsReachedFromTheKeyboard() {
@@ -600,6 +662,84 @@ void TestMain::everyMenuIsReachedFromTheKeyboard() {
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
         }
     }
+    f.main.close();
+}
+
+void TestMain::menuTextsTakeTheFocusAndEscapeGivesItBack() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.main.castButton()->setFocus();
+    QTest::keyClick(f.main.castButton(), Qt::Key_Tab);
+    PictureBox* now = f.main.positionImage(PositionId::RunicCrossNow);
+    QCOMPARE(QApplication::focusWidget(), now);
+    const QStringList nowRead = sorted(Fixture::boardOf(SpreadKind::RunicCross) + kRuneReading);
+    QCOMPARE(f.shownControls(), nowRead);
+
+    // Help > Instructions > History of Runes by the keyboard: the text takes the focus, and the
+    // keys scroll it.
+    QTest::keyClick(&f.main, Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    QTRY_COMPARE(QApplication::activePopupWidget()->objectName(), "mnuInstruct");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+    TextBox* history = f.main.helpBox(HelpPanel::History);
+    QTRY_COMPARE(QApplication::focusWidget(), history);
+    QScrollBar* scroll = history->verticalScrollBar();
+    QCOMPARE(scroll->value(), 0);
+    QTest::keyClick(history, Qt::Key_PageDown);
+    const int page = scroll->value();
+    QVERIFY(page > 0);
+    QTest::keyClick(history, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(scroll->value() > page);
+    QVERIFY(history->textCursor().atEnd());
+    QTest::keyClick(history, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(scroll->value(), 0);
+    // Escape closes it and gives the focus back to the stone, whose reading shows as it was.
+    QTest::keyClick(history, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), now);
+    QCOMPARE(f.shownControls(), nowRead);
+    QCOMPARE(f.highlighted(), QStringList{"lblRcNow"});
+
+    // A Positions item: its description takes the focus and reads under the position's name;
+    // Escape hides it as the clouds do.
+    f.main.positionItem(PositionId::RunicCrossFuture)->trigger();
+    CaptionLabel* description = f.main.label(Control::lblInterp);
+    QCOMPARE(QApplication::focusWidget(), description);
+    QCOMPARE(spoken(description, QAccessible::Name),
+             SpreadCatalogue::loadDescription(PositionId::RunicCrossFuture));
+    QCOMPARE(labelledBy(description), QStringList{"Future"});
+    QVERIFY(accessibleOf(description)->state().focusable);
+    QTest::keyClick(description, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), now);
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::RunicCross));
+
+    // From one text to the other, the focus still goes back to where it came from, a stone here,
+    // where Qt would move it on to "Cast Runes".
+    f.main.positionItem(PositionId::RunicCrossPast)->trigger();
+    f.main.helpItem(HelpPanel::RunicCross)->trigger();
+    QCOMPARE(QApplication::focusWidget(), f.main.helpBox(HelpPanel::RunicCross));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), now);
+
+    // Whatever else hides the text with the focus gives the focus back too, and passes no
+    // reading on to a stone.
+    f.main.helpItem(HelpPanel::UsingRunes)->trigger();
+    QCOMPARE(QApplication::focusWidget(), f.main.helpBox(HelpPanel::UsingRunes));
+    movePointerOver(f.main.positionImage(PositionId::RunicCrossOutcome));
+    QCOMPARE(QApplication::focusWidget(), now);
+    QCOMPARE(f.highlighted(), QStringList{"lblRcOut"});
+    f.main.positionItem(PositionId::RunicCrossNow)->trigger();
+    movePointerOver(f.main.label(Control::lblInterp));
+    QCOMPARE(QApplication::focusWidget(), now);
+    QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::RunicCross));
+    // With the stone gone, to "Cast Runes".
+    f.main.helpItem(HelpPanel::UsingRunes)->trigger();
+    f.choose(SpreadKind::RunicCross);
+    QCOMPARE(QApplication::focusWidget(), f.main.castButton());
     f.main.close();
 }
 

@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "tests/support/accessible.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form.h"
@@ -15,6 +16,7 @@
 #include "ui/toolkit/window_slot.h"
 
 using namespace skelmora;
+using namespace skelmora::testing;
 using SplashControl = TimerForm::Control;
 using SplashTimer = TimerForm::Timer;
 using AboutControl = HelpInfo::Control;
@@ -496,6 +498,14 @@ void TestSplash::aboutHidesTheMainWindow() {
     QCOMPARE(about.windowModality(), Qt::NonModal);
     // Hidden, not unloaded.
     QCOMPARE(&f.main.slot.get(), main.data());
+
+    // A dialog to screen readers, not modal, that reads its title and version.
+    QCOMPARE(roleOf(&about), QAccessible::Dialog);
+    QVERIFY(!accessibleOf(&about)->state().modal);
+    QCOMPARE(spoken(&about, QAccessible::Name), "About Skelmora");
+    QCOMPARE(accessibleChildren(about.label()->parentWidget()),
+             (QStringList{"Command1", "Label1", "Image3", "Image1", "Image2"}));
+    QCOMPARE(spoken(about.label(), QAccessible::Name), "Skelmora Version 4.0");
 }
 
 void TestSplash::aboutGliders_data() {
@@ -540,6 +550,7 @@ void TestSplash::closingAboutBringsTheMainWindowBack_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("mainShown");
     QTest::newRow("OK") << "OK" << true;
+    QTest::newRow("Escape") << "Escape" << true;
     QTest::newRow("closed as a widget") << "close" << true;
     QTest::newRow("closed by the window manager") << "platform" << true;
     QTest::newRow("the program's exit") << "exit" << false;
@@ -553,6 +564,8 @@ void TestSplash::closingAboutBringsTheMainWindowBack() {
     QVERIFY(QTest::qWaitForWindowExposed(about));
     if (how == "OK") {
         click(about->okButton());
+    } else if (how == "Escape") {
+        QTest::keyClick(about->okButton(), Qt::Key_Escape);
     } else if (how == "close") {
         about->close();
     } else if (how == "platform") {

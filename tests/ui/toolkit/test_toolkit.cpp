@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,13 +11,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QWindow>
 #include <QtTest>
 #include <csignal>
 #include <functional>
 
+#include "tests/support/accessible.h"
 #include "tests/support/events.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/control_placer.h"
+#include "ui/toolkit/dialog_window.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/form_builder.h"
@@ -28,7 +33,7 @@
 #include "ui/toolkit/window_slot.h"
 
 using namespace skelmora;
-using skelmora::testing::movePointerOver;
+using namespace skelmora::testing;
 
 namespace {
 
@@ -71,6 +76,18 @@ public:
     int clicks = 0;
 };
 
+// A dialog that counts how it was closed.
+class ClosingDialog : public DialogWindow {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        DialogWindow::closeEvent(event);
+    }
+};
+
 }  // namespace
 
 class TestToolkit : public QObject {
@@ -87,6 +104,9 @@ private Q_SLOTS:
     void buildsMenusFromTheirDesign();
     void picturesAndLabelsReportPointerMoves();
     void picturesTakeTheFocusFromTheKeyboardOnly();
+    void screenReadersListAClientAreaInReadingOrder();
+    void dialogWindowsReadAsDialogsAndCloseWithEscape();
+    void announcementShowsToScreenReadersOnly();
     void textBoxShowsLineBreaksAndKeepsItsText();
     void windowSlotLoadsOnUseAndUnloadsOnClose();
     void buildsAWindowFromItsDesign();
@@ -275,13 +295,110 @@ void TestToolkit::picturesTakeTheFocusFromTheKeyboardOnly() {
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QSignalSpy focused(stone, &PictureBox::focused);
-    // Focus given back with the window's activation, or by the program, is not the keyboard's.
+    // Focus given back with the window's activation, by a key or by the program, is not Tab's.
     stone->setFocus(Qt::ActiveWindowFocusReason);
+    stone->setFocus(Qt::ShortcutFocusReason);
     stone->setFocus(Qt::OtherFocusReason);
     QCOMPARE(focused.size(), 0);
     stone->clearFocus();
     stone->setFocus(Qt::TabFocusReason);
     QCOMPARE(focused.size(), 1);
+}
+
+void TestToolkit::screenReadersListAClientAreaInReadingOrder() {
+    enum class Id { lblStone, imgStone, lblTitle, Command1, imgBack };
+    constexpr std::array<ControlRow<Id>, 5> designs{{
+        {Id::lblStone,
+         {.kind = ControlKind::Label,
+          .name = "lblStone",
+          .place = {0, 0, 600, 300},
+          .caption = "Now"}},
+        {Id::imgStone,
+         {.kind = ControlKind::Picture, .name = "imgStone", .place = {0, 0, 600, 300}}},
+        {Id::lblTitle,
+         {.kind = ControlKind::Label,
+          .name = "lblTitle",
+          .place = {0, 0, 600, 300},
+          .caption = "Title"}},
+        {Id::Command1,
+         {.kind = ControlKind::Button,
+          .name = "Command1",
+          .place = {0, 0, 600, 300},
+          .caption = "Cast"}},
+        {Id::imgBack, {.kind = ControlKind::Picture, .name = "imgBack", .place = {0, 0, 600, 300}}},
+    }};
+    QWidget window;
+    ControlPlacer placer;
+    const auto built =
+        buildForm(window, {.caption = "Form", .place = {0, 0, 3000, 3000}, .background = kBlack},
+                  designs, placer);
+    auto* area = qobject_cast<ClientArea*>(built.get(Id::Command1)->parentWidget());
+    QVERIFY(area);
+    QCOMPARE(roleOf(area), QAccessible::Client);
+    // Front to back, as the design lists them, not back to front as Qt keeps them.
+    QCOMPARE(accessibleChildren(area),
+             (QStringList{"lblStone", "imgStone", "lblTitle", "Command1", "imgBack"}));
+
+    // A picture's caption is the picture's name and no object of its own.
+    auto* stone = built.get<PictureBox>(Id::imgStone);
+    built.get<CaptionLabel>(Id::lblStone)->setBuddy(stone);
+    QCOMPARE(roleOf(stone), QAccessible::Graphic);
+    QCOMPARE(spoken(stone, QAccessible::Name), "Now");
+    QCOMPARE(labelledBy(stone), QStringList{"Now"});
+    // The order the window gives comes first, the rest follows front to back.
+    area->setReadingOrder({built.get(Id::Command1), stone});
+    QCOMPARE(accessibleChildren(area),
+             (QStringList{"Command1", "imgStone", "lblTitle", "imgBack"}));
+    QCOMPARE(accessibleOf(built.get(Id::lblStone))
+                 ->parent()
+                 ->indexOfChild(accessibleOf(built.get(Id::lblStone))),
+             -1);
+}
+
+void TestToolkit::dialogWindowsReadAsDialogsAndCloseWithEscape() {
+    ClosingDialog dialog;
+    auto* field = new QLineEdit(&dialog);
+    QCOMPARE(roleOf(&dialog), QAccessible::Dialog);
+    QVERIFY(!accessibleOf(&dialog)->state().modal);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(accessibleOf(&dialog)->state().modal);
+
+    // Escape reaches the window from a control that has no use for it, and closes it as the
+    // close box does; with a modifier it does nothing.
+    QTest::keyClick(field, Qt::Key_Escape, Qt::ShiftModifier);
+    QVERIFY(dialog.isVisible());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.closes, 1);
+
+    // A window with an owner is a dialog of it, kept with it by the window manager.
+    QWidget owner;
+    QWidget owned(&owner);
+    buildWindow(owned, {.caption = "Owned", .place = {0, 0, 3000, 3000}, .background = kBlack});
+    QCOMPARE(owned.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    owner.show();
+    owned.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owned));
+    QCOMPARE(owned.windowHandle()->transientParent(), owner.windowHandle());
+}
+
+void TestToolkit::announcementShowsToScreenReadersOnly() {
+    QWidget window;
+    auto* announcement = new Announcement(&window);
+    window.show();
+    QCOMPARE(roleOf(announcement), QAccessible::Notification);
+    QVERIFY(accessibleOf(announcement)->state().invisible);
+    // In a screen reader's view with its text, never on the screen.
+    announcement->say(QStringLiteral("Odins Rune: Dagaz"));
+    QCOMPARE(announcement->said(), "Odins Rune: Dagaz");
+    QCOMPARE(spoken(announcement, QAccessible::Name), "Odins Rune: Dagaz");
+    QVERIFY(!accessibleOf(announcement)->state().invisible);
+    QVERIFY(announcement->isHidden());
+    announcement->say(QString());
+    QVERIFY(accessibleOf(announcement)->state().invisible);
+    QCOMPARE(spoken(announcement, QAccessible::Name), "");
 }
 
 void TestToolkit::textBoxShowsLineBreaksAndKeepsItsText() {
@@ -346,7 +463,7 @@ void TestToolkit::buildsAWindowFromItsDesign() {
     QVERIFY(!(flags & Qt::FramelessWindowHint));
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
 
-    auto* surface = qobject_cast<PictureBox*>(built.get(Id::Label1)->parentWidget());
+    auto* surface = qobject_cast<ClientArea*>(built.get(Id::Label1)->parentWidget());
     QVERIFY(surface);
     QCOMPARE(surface->backgroundColour(), std::optional<Rgb>(Rgb{0, 0, 128}));
     QCOMPARE(surface->picture().size(), QSize(247, 87));

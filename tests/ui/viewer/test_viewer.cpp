@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 #include "core/rune_catalogue.h"
+#include "tests/support/accessible.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
 #include "tests/support/main_window.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
@@ -112,6 +115,7 @@ private Q_SLOTS:
     void everyEntryShowsItsRune();
     void arrowKeysStepThroughTheList();
     void typingShowsNothing();
+    void listTellsTheReadingAndEscapeCloses();
 
     void closingGivesTheCastBack_data();
     void closingGivesTheCastBack();
@@ -138,6 +142,11 @@ void TestViewer::windowHasItsDesign() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
     QVERIFY(info.windowIcon().availableSizes().contains(QSize(32, 32)));
+    // A modal dialog to screen readers, its list named by its label.
+    QCOMPARE(roleOf(&info), QAccessible::Dialog);
+    QVERIFY(accessibleOf(&info)->state().modal);
+    QCOMPARE(spoken(&info, QAccessible::Name), "View the Runes");
+    QCOMPARE(labelledBy(info.combo1()), QStringList{"Rune Name"});
 
     auto* client = info.findChild<PictureBox*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(client);
@@ -204,6 +213,8 @@ void TestViewer::opensAtItsPlace() {
     Information& info = f.open();
     QVERIFY(QTest::qWaitForWindowExposed(&info));
     QCOMPARE(info.geometry(), QRect(place, QSize(225, 62)));
+    // Window managers keep it with the main window.
+    QCOMPARE(info.windowHandle()->transientParent(), f.main.windowHandle());
     f.closeViewer();
     f.main.close();
 }
@@ -328,6 +339,42 @@ void TestViewer::typingShowsNothing() {
     QCOMPARE(f.main.castSlots().r1, 12);
     QCOMPARE(f.text(Control::lblMeaning), "");
     f.closeViewer();
+}
+
+void TestViewer::listTellsTheReadingAndEscapeCloses() {
+    Fixture f;
+    f.choose(SpreadKind::ThreeRune);
+    f.cast();
+    const QStringList cast = f.board();
+    const QString told = spoken(f.main.castButton(), QAccessible::Description);
+    Information& info = f.open();
+    f.focusList();
+    SortedComboBox* combo = info.combo1();
+    QCOMPARE(spoken(combo, QAccessible::Description), "");
+
+    // Each choice: the reading the main window shows, told by the list and said at once.
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), "Algiz (Reversed)");
+    const QString reading = QStringLiteral("%1, %2. %3")
+                                .arg(f.text(Control::lblRuneName), f.text(Control::lblMeaning),
+                                     f.text(Control::lblInterp));
+    QVERIFY(reading.startsWith("Algiz, Protection (Reversed). "));
+    QCOMPARE(spoken(combo, QAccessible::Description), reading);
+    QCOMPARE(info.announcement()->said(), reading);
+    QCOMPARE(QApplication::focusWidget(), combo);
+
+    // Escape in an open list closes the list only; then it closes the viewer as its close box
+    // does, and the cast comes back.
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QVERIFY(f.viewer.isLoaded() && info.isVisible());
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QTRY_VERIFY(!f.viewer.isLoaded());
+    QCOMPARE(f.board(), cast);
+    QCOMPARE(spoken(f.main.castButton(), QAccessible::Description), told);
 }
 
 void TestViewer::closingGivesTheCastBack_data() {
