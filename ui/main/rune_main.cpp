@@ -151,8 +151,6 @@ void RuneMain::enableKeyboardReading() {
         readingOrder << helpBox(panel.id);
     }
     qobject_cast<ClientArea*>(centralWidget())->setReadingOrder(readingOrder);
-    // A position's description takes the focus from the Positions menu, never from Tab.
-    label(Control::lblInterp)->setFocusPolicy(Qt::ClickFocus);
 }
 
 void RuneMain::keyPressEvent(QKeyEvent* event) {

@@ -129,7 +129,7 @@ private:
     void helpItemChosen(HelpPanel panel);
     void positionsItemChosen(PositionId position);
     void escapePressed();
-    void focusOnReading(QWidget* reading);
+    void rememberWhereTheFocusIs();
     bool isHelpBox(const QWidget* widget) const;
     bool isReadingFocus(const QWidget* widget) const;
     void giveFocusBack(Qt::FocusReason reason);

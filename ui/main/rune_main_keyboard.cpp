@@ -15,12 +15,15 @@ namespace design = rune_main_design;
 
 void RuneMain::helpItemChosen(HelpPanel panel) {
     ShowHelpPanel(panel);
-    focusOnReading(helpBox(panel));
+    rememberWhereTheFocusIs();
+    helpBox(panel)->setFocus(Qt::OtherFocusReason);
 }
 
+// The description takes the focus from the Positions menu only, never from Tab.
 void RuneMain::positionsItemChosen(PositionId position) {
     ShowPositionDescription(position);
-    focusOnReading(label(Control::lblInterp));
+    rememberWhereTheFocusIs();
+    label(Control::lblInterp)->takeFocus();
 }
 
 // Closes a help panel, else hides the reading as the clouds do. The focus goes back first:
@@ -37,11 +40,10 @@ void RuneMain::escapePressed() {
 }
 
 // Moving from one reading to another keeps the place the focus first came from.
-void RuneMain::focusOnReading(QWidget* reading) {
+void RuneMain::rememberWhereTheFocusIs() {
     if (QWidget* focus = focusWidget(); !isReadingFocus(focus)) {
         focusBeforeReading_ = focus;
     }
-    reading->setFocus(Qt::OtherFocusReason);
 }
 
 bool RuneMain::isHelpBox(const QWidget* widget) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/caption_label.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 
 #include "ui/toolkit/fonts.h"
@@ -43,6 +44,19 @@ void CaptionLabel::fitHeight() {
     const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
     const QRect needed = fontMetrics().boundingRect(QRect(0, 0, width(), 1 << 20), flags, text());
     resize(width(), needed.height());
+}
+
+void CaptionLabel::takeFocus() {
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
+}
+
+// A menu or another window that takes the focus for a while gives it back.
+void CaptionLabel::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void CaptionLabel::mouseMoveEvent(QMouseEvent* event) {

@@ -23,12 +23,17 @@ public:
     TextAlign textAlign() const;
     void setGrowsDownward(bool grows);
     bool growsDownward() const { return growsDownward_; }
+    // Gives the label the keyboard focus, where a screen reader reads it; neither Tab nor a click
+    // gives it. It stays focusable only while it keeps the focus: a focusable label lays its text
+    // out through a text document of its own, for nothing once it is no longer read there.
+    void takeFocus();
 
 Q_SIGNALS:
     void pointerMoved();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void fitHeight();

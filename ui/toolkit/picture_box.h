@@ -10,10 +10,10 @@
 
 namespace skelmora {
 
-// A picture control: stretches its picture to its own size or shows
-// it at the picture's size in logical pixels (one of pixel ratio 2 covers half its pixel width
-// and height) from the top-left corner, over an optional background colour that shows beyond it.
-// It reports every pointer movement over it, with or without a button, and clicks.
+// A picture control: stretches its picture to its own size or shows it at the picture's size in
+// logical pixels (one of pixel ratio 2 covers half its pixel width and height) from the top-left
+// corner, over an optional background colour that shows beyond it. It reports every pointer
+// movement over it, with or without a button, and clicks. Screen readers know it as an image.
 class PictureBox : public QWidget {
     Q_OBJECT
 
