@@ -104,6 +104,7 @@ private Q_SLOTS:
     void buildsMenusFromTheirDesign();
     void picturesAndLabelsReportPointerMoves();
     void picturesTakeTheFocusFromTheKeyboardOnly();
+    void labelTakesTheFocusOnlyWhenGivenIt();
     void screenReadersListAClientAreaInReadingOrder();
     void dialogWindowsReadAsDialogsAndCloseWithEscape();
     void announcementShowsToScreenReadersOnly();
@@ -303,6 +304,26 @@ void TestToolkit::picturesTakeTheFocusFromTheKeyboardOnly() {
     stone->clearFocus();
     stone->setFocus(Qt::TabFocusReason);
     QCOMPARE(focused.size(), 1);
+}
+
+void TestToolkit::labelTakesTheFocusOnlyWhenGivenIt() {
+    QWidget window;
+    auto* label = new CaptionLabel(&window);
+    auto* other = new QLineEdit(&window);
+    label->setText(QStringLiteral("A position's description"));
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    label->takeFocus();
+    QVERIFY(label->hasFocus());
+    QVERIFY(accessibleOf(label)->state().focusable);
+    // A menu borrows the focus and gives it back; moving on leaves the label as it was.
+    QFocusEvent borrowed(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(label, &borrowed);
+    QCOMPARE(label->focusPolicy(), Qt::ClickFocus);
+    other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!accessibleOf(label)->state().focusable);
 }
 
 void TestToolkit::screenReadersListAClientAreaInReadingOrder() {
