@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDebug>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -42,6 +43,7 @@ inline QString popplerOutput(const QString& program, const QStringList& argument
     process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
+        qWarning() << program << arguments << "failed:" << process.readAllStandardError();
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());

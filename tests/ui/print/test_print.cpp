@@ -3,15 +3,14 @@
 #include <unistd.h>
 
 #include <QAction>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 #include <csignal>
 
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
+#include "tests/ui/print/pdf_document.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
 #include "ui/print/prn_spread.h"
@@ -33,40 +32,21 @@ Q_DECLARE_METATYPE(PrintResult)
 
 namespace {
 
-// One page of a PDF file as poppler reads it back.
+// One page of a PDF file as poppler reads it back: its size, and its text lines as pdftotext lays
+// them out, trimmed, empty ones left out.
 struct PdfPage {
     QSizeF points;
-    QStringList lines;  // the page's text lines, trimmed, empty ones left out
+    QStringList lines;
 };
 
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning() << program << arguments << "failed:" << process.readAllStandardError();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Its pages' sizes come from pdfinfo, their text from pdftotext, which reads only vector text
-// that lies on the page.
 std::vector<PdfPage> readPdf(const QString& path) {
     std::vector<PdfPage> pages;
-    const QString info =
-        runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                            QStringLiteral("-l"), QStringLiteral("99"), path});
-    static const QRegularExpression size(
-        QStringLiteral("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"),
-        QRegularExpression::MultilineOption);
-    for (auto match = size.globalMatch(info); match.hasNext();) {
-        const QRegularExpressionMatch page = match.next();
-        pages.push_back({{page.captured(1).toDouble(), page.captured(2).toDouble()}, {}});
+    for (const QSizeF& size : readPdfDocument(path).pages) {
+        pages.push_back({size, {}});
     }
-    const QStringList texts =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-            .split(QLatin1Char('\f'));
+    const QStringList texts = popplerOutput(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                                  .split(QLatin1Char('\f'));
     for (std::size_t i = 0; i < pages.size() && i < static_cast<std::size_t>(texts.size()); ++i) {
         for (const QString& line : texts.at(static_cast<qsizetype>(i)).split(QLatin1Char('\n'))) {
             if (!line.trimmed().isEmpty()) {
@@ -77,48 +57,9 @@ std::vector<PdfPage> readPdf(const QString& path) {
     return pages;
 }
 
-// A word of a PDF page with its box in points from the page's top-left corner.
-struct PdfWord {
-    QString text;
-    QRectF box;
-};
-
-std::vector<PdfWord> wordsOf(const QString& path) {
-    std::vector<PdfWord> words;
-    QXmlStreamReader xml(
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (xml.isStartElement() && xml.name() == QLatin1String("word")) {
-            const QXmlStreamAttributes at = xml.attributes();
-            const QPointF topLeft(at.value(QLatin1String("xMin")).toDouble(),
-                                  at.value(QLatin1String("yMin")).toDouble());
-            const QPointF bottomRight(at.value(QLatin1String("xMax")).toDouble(),
-                                      at.value(QLatin1String("yMax")).toDouble());
-            words.push_back({xml.readElementText(), QRectF(topLeft, bottomRight)});
-        }
-    }
-    return words;
-}
-
-const PdfWord* findWord(const std::vector<PdfWord>& words, const QString& text) {
-    for (const PdfWord& word : words) {
-        if (word.text == text) {
-            return &word;
-        }
-    }
-    return nullptr;
-}
-
 // A sheet of US Letter, 8.5 x 11 inches, the paper the fixture's PDF file is on.
 bool onLetter(const PdfPage& page) {
     return page.points == QSizeF(612, 792);
-}
-
-// The document's title, as a PDF reader shows it.
-QString titleOf(const QString& path) {
-    static const QRegularExpression title(QStringLiteral("^Title: +(.*)$"),
-                                          QRegularExpression::MultilineOption);
-    return title.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
 }
 
 QByteArray contentsOf(const QString& path) {
@@ -383,7 +324,7 @@ void TestPrint::odinsRunePage() {
         f.print();
         QCOMPARE(f.leftBehind(), QStringList());
         prints.push_back(readPdf(f.pdfPath));
-        QCOMPARE(titleOf(f.pdfPath), QStringLiteral("Skelmora: Odins Rune Spread"));
+        QCOMPARE(readPdfDocument(f.pdfPath).title, QStringLiteral("Skelmora: Odins Rune Spread"));
         QVERIFY(QFile::remove(f.pdfPath));
     }
     const std::vector<PdfPage>& pages = prints.front();
@@ -415,12 +356,12 @@ void TestPrint::pageAtTrueSize() {
     QVERIFY2(onLetter(pages.front()),
              qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
 
-    const std::vector<PdfWord> words = wordsOf(f.pdfPath);
-    const PdfWord* odins = findWord(words, QStringLiteral("Odins"));
-    const PdfWord* spread = findWord(words, QStringLiteral("Spread"));
-    const PdfWord* uruz = findWord(words, QStringLiteral("Uruz"));
-    const PdfWord* strength = findWord(words, QStringLiteral("Strength"));
-    const PdfWord* ending = findWord(words, QStringLiteral("Ending"));
+    const PdfDocument document = readPdfDocument(f.pdfPath);
+    const PdfDocumentWord* odins = document.word(QStringLiteral("Odins"));
+    const PdfDocumentWord* spread = document.word(QStringLiteral("Spread"));
+    const PdfDocumentWord* uruz = document.word(QStringLiteral("Uruz"));
+    const PdfDocumentWord* strength = document.word(QStringLiteral("Strength"));
+    const PdfDocumentWord* ending = document.word(QStringLiteral("Ending"));
     QVERIFY(odins && spread && uruz && strength && ending);
     // The title is centred across its 11400 twips from 30: about 286.5 points.
     QVERIFY(qAbs((odins->box.left() + spread->box.right()) / 2 - 286.5) < 1);
@@ -500,7 +441,7 @@ void TestPrint::spreadPages() {
         QVERIFY(onLetter(pages[i]));
     }
     QCOMPARE(designCaptionsOn(pages), QStringList());
-    QCOMPARE(titleOf(f.pdfPath), QStringLiteral("Skelmora: ") + caption);
+    QCOMPARE(readPdfDocument(f.pdfPath).title, QStringLiteral("Skelmora: ") + caption);
 
     // The labels are back in their base colour; the board and the slots are as they were.
     for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
@@ -550,7 +491,7 @@ void TestPrint::pageGrowsWithItsText() {
     QVERIFY(lines.size() > 4);
     QCOMPARE(lines.mid(4).join(QLatin1Char(' ')).simplified(), text);
     // It wraps inside its 9180 twips: no word passes 1140 + 9180 twips.
-    for (const PdfWord& word : wordsOf(path)) {
+    for (const PdfDocumentWord& word : readPdfDocument(path).words) {
         QVERIFY2(word.box.right() <= (1140 + 9180) / 20.0 + 1, qPrintable(word.text));
     }
 }
@@ -677,13 +618,13 @@ void TestPrint::pdfOffer() {
     }
     QCOMPARE(pages.front().lines.mid(0, 3), (QStringList{"Runic Cross", "Now", "Othila"}));
     QCOMPARE(pages.back().lines.mid(0, 3), (QStringList{"Runic Cross", "Outcome", "Odin"}));
-    QCOMPARE(titleOf(path), QStringLiteral("Skelmora: Runic Cross"));
+    QCOMPARE(readPdfDocument(path).title, QStringLiteral("Skelmora: Runic Cross"));
     // From the sheet's corner: the title centred on its 11400 twips from 30, 1035 twips down;
     // the rune name 1440 twips in.
-    const std::vector<PdfWord> words = wordsOf(path);
-    const PdfWord* runic = findWord(words, QStringLiteral("Runic"));
-    const PdfWord* cross = findWord(words, QStringLiteral("Cross"));
-    const PdfWord* othila = findWord(words, QStringLiteral("Othila"));
+    const PdfDocument document = readPdfDocument(path);
+    const PdfDocumentWord* runic = document.word(QStringLiteral("Runic"));
+    const PdfDocumentWord* cross = document.word(QStringLiteral("Cross"));
+    const PdfDocumentWord* othila = document.word(QStringLiteral("Othila"));
     QVERIFY(runic && cross && othila);
     QVERIFY(qAbs((runic->box.left() + cross->box.right()) / 2 - 286.5) < 1);
     QVERIFY(qAbs(runic->box.top() - 1035 / 20.0) < 3);
