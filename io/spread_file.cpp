@@ -119,13 +119,17 @@ std::variant<QString, SpreadFileError> readIdentifier(QByteArrayView record) {
     return QString(decoder.decode(name));
 }
 
-// Qt's wording for anything not named below, which starts upper-case.
-QString systemReason(int error) {
-    QString reason = qt_error_string(error);
-    if (!reason.isEmpty()) {
-        reason[0] = reason[0].toLower();
+// The system's wording, which starts upper-case, as the rest of a sentence.
+QString asReason(QString text) {
+    if (!text.isEmpty()) {
+        text[0] = text[0].toLower();
     }
-    return reason;
+    return text;
+}
+
+// Qt's wording for anything not named below.
+QString systemReason(int error) {
+    return asReason(qt_error_string(error));
 }
 
 // Whether the folder at `folder` holds an entry that is not valid UTF-8 and reads as `name` with
@@ -254,11 +258,7 @@ QString saveFailure(const QString& qtReason) {
             return saveFailure(error);
         }
     }
-    QString reason = qtReason;
-    if (!reason.isEmpty()) {
-        reason[0] = reason[0].toLower();
-    }
-    return reason;
+    return asReason(qtReason);
 }
 
 class Descriptor {
