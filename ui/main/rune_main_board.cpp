@@ -24,10 +24,13 @@ void RuneMain::DoResetR() {
 }
 
 void RuneMain::DoClearRunes() {
-    // Hiding a focused stone would pass the focus, and a reading, to the next shown one.
-    if (QWidget* focus = focusWidget(); qobject_cast<PictureBox*>(focus)) {
+    // Everything but "Cast Runes" is about to be hidden: the focus goes there first, rather than
+    // back to a stone that goes too or on from one control to the next as each is hidden.
+    if (QWidget* focus = focusWidget();
+        focus && focus != castButton() && centralWidget()->isAncestorOf(focus)) {
         castButton()->setFocus(Qt::OtherFocusReason);
     }
+    focusBeforeReading_.clear();
     castButton()->setAccessibleDescription({});
     announcement_->say({});
     positionImage(PositionId::OdinsRune)->hide();

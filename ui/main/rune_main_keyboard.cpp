@@ -6,6 +6,7 @@
 
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/focus_mark.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/text_box.h"
 
@@ -13,17 +14,18 @@ namespace skelmora {
 
 namespace design = rune_main_design;
 
+// The text shows a focus mark when the item was chosen with the keyboard.
 void RuneMain::helpItemChosen(HelpPanel panel) {
     ShowHelpPanel(panel);
     rememberWhereTheFocusIs();
-    helpBox(panel)->setFocus(Qt::OtherFocusReason);
+    helpBox(panel)->setFocus(focusReasonOfLastInput());
 }
 
 // The description takes the focus from the Positions menu only, never from Tab.
 void RuneMain::positionsItemChosen(PositionId position) {
     ShowPositionDescription(position);
     rememberWhereTheFocusIs();
-    label(Control::lblInterp)->takeFocus();
+    label(Control::lblInterp)->takeFocus(focusReasonOfLastInput());
 }
 
 // Closes a help panel, else hides the reading as the clouds do. The focus goes back first:

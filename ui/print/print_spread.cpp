@@ -9,6 +9,7 @@
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/page_printer.h"
+#include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
 namespace {
@@ -41,15 +42,24 @@ PrintJob odinsRuneJob(RuneMain& main, PrnSpread& page) {
 }
 
 // One page for each position, each filled through that position's reading as the hover does.
+// A reading shows its stone; the board is left as it was, so a stone the board did not show (a
+// load given up clears the board and keeps the cast) goes again.
 PrintJob spreadJob(RuneMain& main, PrnSpread& page, SpreadKind spread) {
     page.label(Control::lblTitle)->setText(toQString(SpreadCatalogue::spread(spread).identifier));
     page.label(Control::lblPos)->show();
     PrintJob job{documentTitle(page), {}};
+    std::vector<PositionId> hiddenBefore;
     for (PositionId id : SpreadCatalogue::readingOrder(spread)) {
+        if (main.positionImage(id)->isHidden()) {
+            hiddenBefore.push_back(id);
+        }
         page.label(Control::lblPos)->setText(toQString(SpreadCatalogue::position(id).name));
         main.ShowPositionReading(id);
         copyReading(main, page);
         job.pages.push_back(page.capture());
+    }
+    for (PositionId id : hiddenBefore) {
+        main.positionImage(id)->hide();
     }
     return job;
 }

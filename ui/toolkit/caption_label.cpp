@@ -46,9 +46,9 @@ void CaptionLabel::fitHeight() {
     resize(width(), needed.height());
 }
 
-void CaptionLabel::takeFocus() {
+void CaptionLabel::takeFocus(Qt::FocusReason reason) {
     setFocusPolicy(Qt::ClickFocus);
-    setFocus(Qt::OtherFocusReason);
+    setFocus(reason);
 }
 
 // A menu or another window that takes the focus for a while gives it back.

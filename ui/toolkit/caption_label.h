@@ -26,7 +26,7 @@ public:
     // Gives the label the keyboard focus, where a screen reader reads it; neither Tab nor a click
     // gives it. It stays focusable only while it keeps the focus: a focusable label lays its text
     // out through a text document of its own, for nothing once it is no longer read there.
-    void takeFocus();
+    void takeFocus(Qt::FocusReason reason);
 
 Q_SIGNALS:
     void pointerMoved();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/focus_mark.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/pictures.h"
@@ -103,6 +104,7 @@ QWidget* createControl(QWidget* surface, const ControlLook& look) {
 }  // namespace
 
 ClientArea* buildWindow(QWidget& window, const WindowDesign& design) {
+    watchInputOrigin();
     window.setWindowFlags(flagsOf(window, design));
     // Qt leaves windows kept out of the taskbar out of the count of open windows; every window
     // of the program counts, so that it ends with its last window, whichever that is.

@@ -9,14 +9,6 @@
 #include "ui/toolkit/fonts.h"
 
 namespace skelmora {
-namespace {
-
-// Focus that leaves for a menu or another window and comes back with it.
-bool returns(Qt::FocusReason reason) {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
-
-}  // namespace
 
 PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(fit) {
     installAccessibleInterfaces();
@@ -52,11 +44,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
             painter.drawPixmap(0, 0, picture_);
         }
     }
-    // A thin dashed frame at the very edge, over the dark ground around a stone.
-    if (hasFocus() && focusShown_) {
-        QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
-        painter.setPen(pen);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    // At the very edge, over the dark ground around a stone.
+    if (showsFocusMark()) {
+        FocusMark::paint(painter, *this, rect());
     }
 }
 
@@ -64,23 +54,16 @@ void PictureBox::paintEvent(QPaintEvent*) {
 // must not act again.
 void PictureBox::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    focusMark_.focusIn(event->reason());
     update();
-    const bool byKeyboard =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    // A menu or another window that took the focus for a while gives it back as it was.
-    if (!returns(event->reason())) {
-        focusShown_ = byKeyboard || event->reason() == Qt::ShortcutFocusReason;
-    }
-    if (byKeyboard) {
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         Q_EMIT focused();
     }
 }
 
 void PictureBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (!returns(event->reason())) {
-        focusShown_ = false;
-    }
+    focusMark_.focusOut(event->reason());
     update();
 }
 
@@ -94,6 +77,26 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
     }
     event->accept();
+}
+
+// Qt moves the focus on from a control that is being hidden or disabled as if Tab had been
+// pressed. That is no move of the user's: the next control takes the focus as given by the
+// program, so it neither acts as one reached by Tab nor shows a keyboard user's mark.
+bool ClientArea::focusNextPrevChild(bool next) {
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !isAncestorOf(focus) || (focus->isVisible() && focus->isEnabled())) {
+        return PictureBox::focusNextPrevChild(next);
+    }
+    for (QWidget* candidate = focus->nextInFocusChain(); candidate != focus;
+         candidate = candidate->nextInFocusChain()) {
+        if (candidate->window() == window() && candidate->isVisible() && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    focus->clearFocus();
+    return true;
 }
 
 void ClientArea::setReadingOrder(const QList<QWidget*>& controls) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ui/toolkit/design.h"
+#include "ui/toolkit/focus_mark.h"
 
 namespace skelmora {
 
@@ -29,6 +30,7 @@ public:
     // Lets Tab and Shift+Tab reach the picture, which then shows a focus mark around itself; so
     // does focus given back to it by a key (Qt::ShortcutFocusReason).
     void setTakesKeyboardFocus(bool takes);
+    bool showsFocusMark() const { return hasFocus() && focusMark_.shown(); }
 
 Q_SIGNALS:
     void pointerMoved();
@@ -46,8 +48,7 @@ private:
     PictureFit fit_;
     QPixmap picture_;
     std::optional<Rgb> background_;
-    // The focus mark shows for focus that came by the keyboard only.
-    bool focusShown_ = false;
+    FocusMark focusMark_;
 };
 
 // A window's client area: a picture box that holds the window's controls, over the window's
@@ -61,6 +62,9 @@ public:
     // The controls that read first, in this order; the others follow from front to back.
     void setReadingOrder(const QList<QWidget*>& controls);
     QList<QWidget*> readingOrder() const;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QList<QPointer<QWidget>> readingOrder_;

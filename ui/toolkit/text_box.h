@@ -3,10 +3,14 @@
 
 #include <QPlainTextEdit>
 
+#include "ui/toolkit/focus_mark.h"
+
 namespace skelmora {
 
 // A locked multi-line text box: it scrolls vertically, wraps at its width, and its text can be
-// selected and copied but not changed.
+// selected and copied but not changed. It draws no text caret: the keys move through the text
+// and scroll it, and a screen reader follows them, but there is nothing to type. A focus that
+// came by the keyboard shows the same mark as the other controls.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -17,9 +21,16 @@ public:
     void setText(const QString& text);
     // The text as set, CR LF line ends included.
     const QString& text() const { return text_; }
+    bool showsFocusMark() const { return hasFocus() && focusMark_.shown(); }
+
+protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString text_;
+    FocusMark focusMark_;
 };
 
 }  // namespace skelmora

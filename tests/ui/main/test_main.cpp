@@ -11,6 +11,7 @@
 #include "core/rune_catalogue.h"
 #include "tests/support/accessible.h"
 #include "tests/support/events.h"
+#include "tests/support/focus_mark.h"
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
@@ -26,6 +27,7 @@ using namespace skelmora;
 using namespace skelmora::testing;
 using Control = RuneMain::Control;
 using HelpPanel = RuneMain::HelpPanel;
+using Menu = RuneMain::Menu;
 
 Q_DECLARE_METATYPE(Rgb)
 
@@ -36,11 +38,38 @@ namespace {
 
 using Fixture = MainWindowFixture;
 
+// What empties the board while a Positions description holds the focus.
+enum class Clearing { SpreadChosen, LoadGivenUp, LoadRefused };
+
+// The ways the keyboard focus reaches a stone.
+enum class FocusWay {
+    Tab,
+    ShiftTab,
+    BackFromEscape,
+    BackFromMenu,
+    BackFromAnotherWindow,
+    ByTheProgram,
+    ByTheProgramBackFromMenu,
+    PassedOnFromAHiddenStone,
+};
+
+// Opens the File menu and closes it with Escape: the focus goes to the menu and comes back.
+void openAndCloseAMenu(RuneMain& main) {
+    QMenu* file = main.menuItem(Menu::mnuFile)->menu();
+    file->popup(main.mapToGlobal(QPoint(10, 10)));
+    QTRY_COMPARE(QApplication::activePopupWidget(), file);
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
 constexpr std::array kAllHelpPanels{HelpPanel::OdinsRune,  HelpPanel::ThreeRune,
                                     HelpPanel::RunicCross, HelpPanel::ThreeLife,
                                     HelpPanel::UsingRunes, HelpPanel::History};
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Clearing)
+Q_DECLARE_METATYPE(FocusWay)
 
 class TestMain : public QObject {
     Q_OBJECT
@@ -75,6 +104,11 @@ private Q_SLOTS:
     void castTellsWhatWasCast();
     void everyMenuIsReachedFromTheKeyboard();
     void menuTextsTakeTheFocusAndEscapeGivesItBack();
+    void clearingTheBoardPassesNoReadingOn_data();
+    void clearingTheBoardPassesNoReadingOn();
+    void stoneMarksOnlyAKeyboardFocus_data();
+    void stoneMarksOnlyAKeyboardFocus();
+    void helpTextShowsNoCaretAndMarksAKeyboardFocus();
     void pointingAtTheTextHidesTheReading();
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
@@ -740,6 +774,167 @@ void TestMain::menuTextsTakeTheFocusAndEscapeGivesItBack() {
     f.main.helpItem(HelpPanel::UsingRunes)->trigger();
     f.choose(SpreadKind::RunicCross);
     QCOMPARE(QApplication::focusWidget(), f.main.castButton());
+    f.main.close();
+}
+
+void TestMain::clearingTheBoardPassesNoReadingOn_data() {
+    QTest::addColumn<Clearing>("clearing");
+    QTest::addColumn<QStringList>("highlighted");
+    // Choosing a spread leaves the colours alone; Load puts them back first.
+    QTest::newRow("spread chosen") << Clearing::SpreadChosen << QStringList{"lblRcPast"};
+    QTest::newRow("load given up") << Clearing::LoadGivenUp << QStringList{};
+    QTest::newRow("load refused") << Clearing::LoadRefused << QStringList{};
+}
+
+void TestMain::clearingTheBoardPassesNoReadingOn() {
+    QFETCH(Clearing, clearing);
+    QFETCH(QStringList, highlighted);
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    // The keyboard reads a stone, then a description takes the focus from it.
+    f.main.castButton()->setFocus();
+    QTest::keyClick(f.main.castButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.main.positionImage(PositionId::RunicCrossNow));
+    f.main.positionItem(PositionId::RunicCrossPast)->trigger();
+    QCOMPARE(QApplication::focusWidget(), f.main.label(Control::lblInterp));
+    switch (clearing) {
+        case Clearing::SpreadChosen:
+            f.choose(SpreadKind::ThreeLife);
+            break;
+        case Clearing::LoadGivenUp:
+            f.fakes.files.nextName.clear();
+            f.main.menuItem(Menu::mnuLoad)->trigger();
+            break;
+        case Clearing::LoadRefused:
+            f.fakes.files.nextName = QStringLiteral("/nonexistent/cross.spd");
+            f.main.menuItem(Menu::mnuLoad)->trigger();
+            QCOMPARE(f.fakes.messages.shown.size(), 1);
+            break;
+    }
+    QCOMPARE(f.shownControls(), QStringList{});
+    QCOMPARE(f.highlighted(), highlighted);
+    QCOMPARE(QApplication::focusWidget(), f.main.castButton());
+    f.main.close();
+}
+
+void TestMain::stoneMarksOnlyAKeyboardFocus_data() {
+    QTest::addColumn<FocusWay>("way");
+    QTest::addColumn<QString>("stone");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("Tab") << FocusWay::Tab << "imgRcNow" << true;
+    QTest::newRow("Shift+Tab") << FocusWay::ShiftTab << "imgRcOut" << true;
+    QTest::newRow("given back by Escape") << FocusWay::BackFromEscape << "imgRcNow" << true;
+    QTest::newRow("back from a menu") << FocusWay::BackFromMenu << "imgRcNow" << true;
+    QTest::newRow("back from another window")
+        << FocusWay::BackFromAnotherWindow << "imgRcNow" << true;
+    QTest::newRow("given by the program") << FocusWay::ByTheProgram << "imgRcNow" << false;
+    QTest::newRow("given by the program, back from a menu")
+        << FocusWay::ByTheProgramBackFromMenu << "imgRcNow" << false;
+    QTest::newRow("passed on from a hidden stone")
+        << FocusWay::PassedOnFromAHiddenStone << "imgRcPast" << false;
+}
+
+void TestMain::stoneMarksOnlyAKeyboardFocus() {
+    QFETCH(FocusWay, way);
+    QFETCH(QString, stone);
+    QFETCH(bool, marked);
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.main.castButton()->setFocus();
+    PictureBox* now = f.main.positionImage(PositionId::RunicCrossNow);
+    const auto tab = [&f] { QTest::keyClick(f.main.windowHandle(), Qt::Key_Tab); };
+    switch (way) {
+        case FocusWay::Tab:
+            tab();
+            break;
+        case FocusWay::ShiftTab:
+            QTest::keyClick(f.main.windowHandle(), Qt::Key_Backtab);
+            break;
+        case FocusWay::BackFromEscape:
+            tab();
+            f.main.positionItem(PositionId::RunicCrossPast)->trigger();
+            QTest::keyClick(f.main.windowHandle(), Qt::Key_Escape);
+            break;
+        case FocusWay::BackFromMenu:
+            tab();
+            openAndCloseAMenu(f.main);
+            break;
+        case FocusWay::BackFromAnotherWindow: {
+            tab();
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            f.main.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.main));
+            break;
+        }
+        case FocusWay::ByTheProgram:
+            now->setFocus(Qt::OtherFocusReason);
+            break;
+        case FocusWay::ByTheProgramBackFromMenu:
+            now->setFocus(Qt::OtherFocusReason);
+            openAndCloseAMenu(f.main);
+            break;
+        case FocusWay::PassedOnFromAHiddenStone:
+            tab();
+            now->hide();
+            break;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->objectName(), stone);
+    // The dashed frame runs round the whole stone; without it, not a pixel of the band is in the
+    // highlight colour.
+    const int markPixels = focusMarkPixels(focus);
+    QVERIFY2(marked ? markPixels > focus->width() : markPixels == 0,
+             qPrintable(QStringLiteral("%1 pixels of the mark").arg(markPixels)));
+    f.main.close();
+}
+
+void TestMain::helpTextShowsNoCaretAndMarksAKeyboardFocus() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    // A caret, where one is drawn, then shows all the time.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    TextBox* history = f.main.helpBox(HelpPanel::History);
+    QMenuBar* bar = f.main.menuBar();
+    QMenu* help = f.main.menuItem(Menu::mnuHelp)->menu();
+    QMenu* instructions = f.main.menuItem(Menu::mnuInstruct)->menu();
+
+    // Help > Instructions > History of Runes with the mouse: the text has the focus, and looks as
+    // it does without it.
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(f.main.menuItem(Menu::mnuHelp)).center());
+    QTRY_VERIFY(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton, {},
+                      help->actionGeometry(f.main.menuItem(Menu::mnuInstruct)).center());
+    QTRY_VERIFY(instructions->isVisible());
+    QTest::mouseClick(instructions, Qt::LeftButton, {},
+                      instructions->actionGeometry(f.main.helpItem(HelpPanel::History)).center());
+    QTRY_COMPARE(QApplication::focusWidget(), history);
+    const QImage focused = history->grab().toImage();
+    f.main.castButton()->setFocus();
+    QCOMPARE(focused, history->grab().toImage());
+
+    // The same by the keyboard: the focus mark shows, and no caret.
+    QTest::keyClick(&f.main, Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    QTRY_COMPARE(QApplication::activePopupWidget(), instructions);
+    QTest::keyClick(instructions, Qt::Key_Up);
+    QTest::keyClick(instructions, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), history);
+    QVERIFY(focusMarkPixels(history) > history->height());
+    QApplication::setCursorFlashTime(flashTime);
     f.main.close();
 }
 

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void pageAtTrueSize();
     void spreadPages_data();
     void spreadPages();
+    void boardAfterALoadGivenUpStaysEmpty();
     void longestInterpretationWhole();
     void pageGrowsWithItsText();
     void captionNamingNoSpread();
@@ -452,6 +453,22 @@ void TestPrint::spreadPages() {
     }
     QCOMPARE(f.main.castSlots(), slots);
     QCOMPARE(f.main.windowTitle(), caption);
+}
+
+// A load given up clears the board and keeps the cast, which prints whole; the stones stay off
+// the board, where they would show without their labels.
+void TestPrint::boardAfterALoadGivenUpStaysEmpty() {
+    Fixture f(Paper::FakePrinter);
+    f.choose(QStringLiteral("Runic Cross"));
+    f.cast(CastSlots{3, 8, 15, 20, 27, 41});
+    f.fakes.files.nextName.clear();
+    f.main.menuItem(RuneMain::Menu::mnuLoad)->trigger();
+    QCOMPARE(f.shownControls(), QStringList());
+    f.print();
+    QCOMPARE(f.fakes.printer.jobs.size(), std::size_t{1});
+    QCOMPARE(f.fakes.printer.jobs.front().size(), std::size_t{6});
+    QCOMPARE(f.shownControls(), QStringList());
+    QCOMPARE(f.leftBehind(), QStringList());
 }
 
 // Odin's 582 characters are the longest interpretation: all of them reach the paper.

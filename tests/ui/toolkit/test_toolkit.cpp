@@ -314,7 +314,7 @@ void TestToolkit::labelTakesTheFocusOnlyWhenGivenIt() {
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    label->takeFocus();
+    label->takeFocus(Qt::OtherFocusReason);
     QVERIFY(label->hasFocus());
     QVERIFY(accessibleOf(label)->state().focusable);
     // A menu borrows the focus and gives it back; moving on leaves the label as it was.
