@@ -11,6 +11,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/pictures.h"
+#include "ui/toolkit/program_style.h"
 #include "ui/toolkit/push_button.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
@@ -105,6 +106,7 @@ QWidget* createControl(QWidget* surface, const ControlLook& look) {
 
 ClientArea* buildWindow(QWidget& window, const WindowDesign& design) {
     watchInputOrigin();
+    installProgramStyle();
     window.setWindowFlags(flagsOf(window, design));
     // Qt leaves windows kept out of the taskbar out of the count of open windows; every window
     // of the program counts, so that it ends with its last window, whichever that is.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QWindow>
@@ -28,6 +30,7 @@
 #include "ui/toolkit/form_timer.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/pictures.h"
+#include "ui/toolkit/program_style.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
 #include "ui/toolkit/window_slot.h"
@@ -36,6 +39,12 @@ using namespace skelmora;
 using namespace skelmora::testing;
 
 namespace {
+
+qint64 heapInUse() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<qint64>(heap.uordblks + heap.hblkhd);
+}
 
 // How a child process that runs `act` ends: whether it aborted, and what it printed.
 struct Ending {
@@ -117,6 +126,7 @@ private Q_SLOTS:
     void builtPicturesFollowTheScreen();
     void growingLabelKeepsItsWidth();
     void sortedComboBoxKeepsItsOrder();
+    void windowsBuiltAgainDrawWithTheSamePalettes();
     void timersTickWhileEnabled();
     void fileFilters();
 
@@ -643,6 +653,57 @@ void TestToolkit::sortedComboBoxKeepsItsOrder() {
     QCOMPARE(combo.currentIndex(), -1);
     QTest::keyClick(&combo, Qt::Key_Down);
     QCOMPARE(chosen.size(), 1);
+}
+
+// A window built afresh, with its own colours, at every opening: the style's pictures of its
+// controls are cached once, not once an opening, and look as the platform's style draws them,
+// enabled and disabled alike.
+void TestToolkit::windowsBuiltAgainDrawWithTheSamePalettes() {
+    enum class Id { Combo1, Command1 };
+    constexpr std::array<ControlRow<Id>, 2> designs{{
+        {Id::Combo1,
+         {.kind = ControlKind::ComboBox,
+          .name = "Combo1",
+          .place = {240, 480, 2370, 315},
+          .caption = "Select a Rune",
+          .foreground = Rgb{0, 0, 192}}},
+        {Id::Command1,
+         {.kind = ControlKind::Button,
+          .name = "Command1",
+          .place = {240, 900, 1020, 360},
+          .caption = "OK"}},
+    }};
+    constexpr WindowDesign window{
+        .caption = "View the Runes", .place = {0, 0, 3375, 1500}, .background = kWhite};
+    const auto open = [&](QStyle* drawnIn) {
+        QWidget opened;
+        ControlPlacer placer;
+        const Controls<Id, 2> built = buildForm(opened, window, designs, placer);
+        QList<QImage> drawn;
+        for (QWidget* control : built.all()) {
+            control->setStyle(drawnIn);
+            drawn << control->grab().toImage();
+            control->setEnabled(false);
+            drawn << control->grab().toImage();
+        }
+        return drawn;
+    };
+    const QList<QImage> inOurs = open(nullptr);
+    const auto* style = qobject_cast<const ProgramStyle*>(QApplication::style());
+    QVERIFY(style);
+    std::unique_ptr<QStyle> platform(QStyleFactory::create(style->baseStyle()->name()));
+    QVERIFY(platform);
+    QCOMPARE(inOurs, open(platform.get()));
+    for (int opening = 0; opening < 10; ++opening) {
+        open(nullptr);
+    }
+    const qint64 before = heapInUse();
+    for (int opening = 0; opening < 50; ++opening) {
+        open(nullptr);
+    }
+    // Each opening with pictures of its own kept some 13 KiB.
+    QVERIFY2(heapInUse() - before < 64 * 1024,
+             qPrintable(QStringLiteral("%1 bytes kept").arg(heapInUse() - before)));
 }
 
 void TestToolkit::timersTickWhileEnabled() {

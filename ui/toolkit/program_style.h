@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QPalette>
+#include <QProxyStyle>
+
+namespace skelmora {
+
+// The platform's own style, with what the program needs of it on top. Qt's styles keep what they
+// draw in the application's pixmap cache under a key that names the palette by its identity, not
+// its colours; a window built afresh at every opening, or a menu that recolours an arrow at every
+// paint, gives each drawing a palette of its own, so the cache fills with copies of the same
+// pictures up to its limit. Here every palette that is drawn with is first exchanged for the one
+// of equal colours drawn with before, so the same picture has one key.
+class ProgramStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    explicit ProgramStyle(QStyle* base = nullptr);
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget = nullptr) const override;
+
+    // How many palettes of different colours have been drawn with.
+    qsizetype paletteCount() const { return palettes_.size(); }
+
+private:
+    const QPalette& sameColours(const QPalette& palette) const;
+
+    mutable QList<QPalette> palettes_;
+};
+
+// Makes the program's style the application's, once; every window the toolkit builds asks for it.
+void installProgramStyle();
+
+}  // namespace skelmora
