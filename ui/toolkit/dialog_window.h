@@ -6,7 +6,8 @@
 namespace skelmora {
 
 // A window that screen readers know as a dialog, modal while it is shown modally, and that
-// Escape closes as its close box does.
+// Escape closes as its close box does. Closing it makes its owner the active window again, with
+// the focus where it was, whatever the window manager does.
 class DialogWindow : public QWidget {
     Q_OBJECT
 
@@ -15,6 +16,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 }  // namespace skelmora
