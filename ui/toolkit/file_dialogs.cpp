@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIdentityProxyModel>
+#include <QPixmap>
 
 namespace skelmora {
 
@@ -20,6 +22,34 @@ QStringList qtNameFilters(const QString& filter) {
     return filters;
 }
 
+namespace {
+
+// Qt's file list makes a new blank picture for the title of its names column at every paint, to
+// line the title up with the names under it. Qt's styles cache each picture they draw under the
+// picture's own identity, so every opening of the dialog left more of them behind in the
+// application's pixmap cache. The list's titles here come with the first such picture, kept for
+// all dialogs.
+class OneTitlePicture final : public QIdentityProxyModel {
+public:
+    OneTitlePicture(QIcon& kept, QObject* parent) : QIdentityProxyModel(parent), kept_(kept) {}
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        QVariant own = QIdentityProxyModel::headerData(section, orientation, role);
+        if (role != Qt::DecorationRole || !own.canConvert<QPixmap>()) {
+            return own;
+        }
+        if (kept_.isNull()) {
+            kept_ = QIcon(qvariant_cast<QPixmap>(own));
+        }
+        return kept_;
+    }
+
+private:
+    QIcon& kept_;
+};
+
+}  // namespace
+
 QString QtFileDialogs::openFileName(const FileDialogRequest& request) {
     return run(request, false);
 }
@@ -30,6 +60,7 @@ QString QtFileDialogs::saveFileName(const FileDialogRequest& request) {
 
 QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(parent_, request.title);
+    dialog.setProxyModel(new OneTitlePicture(titlePicture_, &dialog));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name that does not exist comes back, so that Load can say so itself.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,8 @@ private:
 
     QWidget* parent_;
     QString lastFolder_;
+    // The blank picture every dialog's list lines its names column's title up with.
+    QIcon titlePicture_;
 };
 
 }  // namespace skelmora

@@ -61,6 +61,20 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
+// An icon asked for with an option may depend on it (its direction, its state); without one,
+// Qt's styles give the same picture whichever widget asks.
+QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const {
+    if (option) {
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    auto known = icons_.constFind(icon);
+    if (known == icons_.constEnd()) {
+        known = icons_.insert(icon, QProxyStyle::standardIcon(icon, nullptr, widget));
+    }
+    return *known;
+}
+
 void installProgramStyle() {
     if (!qobject_cast<ProgramStyle*>(QApplication::style())) {
         QApplication::setStyle(new ProgramStyle);

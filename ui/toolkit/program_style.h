@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPalette>
 #include <QProxyStyle>
@@ -12,7 +14,9 @@ namespace skelmora {
 // its colours; a window built afresh at every opening, or a menu that recolours an arrow at every
 // paint, gives each drawing a palette of its own, so the cache fills with copies of the same
 // pictures up to its limit. Here every palette that is drawn with is first exchanged for the one
-// of equal colours drawn with before, so the same picture has one key.
+// of equal colours drawn with before, so the same picture has one key. Icons are keyed there by
+// their own identity too, and Qt's file dialog asks the style for new ones at every opening: the
+// style hands out the same icon for the same picture each time.
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -25,6 +29,8 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     // How many palettes of different colours have been drawn with.
     qsizetype paletteCount() const { return palettes_.size(); }
@@ -33,6 +39,7 @@ private:
     const QPalette& sameColours(const QPalette& palette) const;
 
     mutable QList<QPalette> palettes_;
+    mutable QHash<StandardPixmap, QIcon> icons_;
 };
 
 // Makes the program's style the application's, once; every window the toolkit builds asks for it.

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,8 +17,10 @@
 #include <QTextBlock>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <functional>
+#include <vector>
 
 #include "tests/support/accessible.h"
 #include "tests/support/events.h"
@@ -127,6 +131,7 @@ private Q_SLOTS:
     void growingLabelKeepsItsWidth();
     void sortedComboBoxKeepsItsOrder();
     void windowsBuiltAgainDrawWithTheSamePalettes();
+    void fileDialogsKeepNothingPerOpening();
     void timersTickWhileEnabled();
     void fileFilters();
 
@@ -704,6 +709,59 @@ void TestToolkit::windowsBuiltAgainDrawWithTheSamePalettes() {
     // Each opening with pictures of its own kept some 13 KiB.
     QVERIFY2(heapInUse() - before < 64 * 1024,
              qPrintable(QStringLiteral("%1 bytes kept").arg(heapInUse() - before)));
+}
+
+// Qt's own dialog, opened on a folder with a few entries and given up once its list shows them.
+void TestToolkit::fileDialogsKeepNothingPerOpening() {
+    installProgramStyle();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("casts")));
+    for (const QString& name : {QStringLiteral("cross.spd"), QStringLiteral("notes.txt")}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QtFileDialogs dialogs;
+    const FileDialogRequest request{QStringLiteral("Choose Rune Spread"),
+                                    QStringLiteral("All Files|*.*|Spread Files|*.spd"), 1,
+                                    QString(), folder.filePath(QStringLiteral("cross.spd"))};
+    int shown = 0;
+    const auto open = [&] {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* list = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"))
+                                : nullptr;
+            if (list && list->model()->rowCount(list->rootIndex()) == 3 &&
+                dialog->windowHandle()->isExposed()) {
+                poll.stop();
+                dialog->repaint();
+                ++shown;
+                dialog->reject();
+            }
+        });
+        poll.start(5);
+        QVERIFY(dialogs.openFileName(request).isEmpty());
+    };
+    for (int opening = 0; opening < 10; ++opening) {
+        open();
+    }
+    // Once in a run, one round grows by up to half a MiB that no later round adds to (Qt's own
+    // threads and what it loads of the system when the dialog first needs it); the middle one of
+    // five rounds tells.
+    std::vector<qint64> rounds;
+    for (int round = 0; round < 5; ++round) {
+        const qint64 before = heapInUse();
+        for (int opening = 0; opening < 12; ++opening) {
+            open();
+        }
+        rounds.push_back(heapInUse() - before);
+    }
+    QCOMPARE(shown, 70);
+    std::ranges::sort(rounds);
+    // Each opening with icons of its own kept some 20 KiB.
+    QVERIFY2(rounds.at(2) < 12 * 4 * 1024,
+             qPrintable(QStringLiteral("%1 bytes kept over 12 openings").arg(rounds.at(2))));
 }
 
 void TestToolkit::timersTickWhileEnabled() {
