@@ -6,13 +6,16 @@
 #include <QPushButton>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "core/built_in_text.h"
+#include "core/rune_catalogue.h"
 #include "tests/support/fakes.h"
 #include "tests/support/main_window_design.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/pictures.h"
 
 namespace skelmora::testing {
 
@@ -24,6 +27,19 @@ inline QStringList sorted(QStringList names) {
 // The reading panel's controls, which show together for a rune's reading.
 inline const QStringList kRuneReading{"imgIntrp", "imgReadBak", "lblInterp", "lblMeaning",
                                       "lblRuneName"};
+
+// Rune `number`'s picture as decoded from the program's own assets, once for the whole run: what
+// a stone showing that rune must show.
+inline const QImage& runeImage(RuneNumber number) {
+    static const std::vector<QImage> images = [] {
+        std::vector<QImage> decoded;
+        for (RuneNumber each = kFirstRune; each <= kLastRune; ++each) {
+            decoded.push_back(loadPicture(RuneCatalogue::picturePath(each)).toImage());
+        }
+        return decoded;
+    }();
+    return images.at(static_cast<std::size_t>(number - kFirstRune));
+}
 
 // Acts on a main window as its user does and reads back what it shows, whoever owns the window:
 // a test's own (MainWindowFixture) or the program's.
@@ -85,11 +101,15 @@ public:
         return sorted(names);
     }
 
-    // The rune whose picture a picture control shows; 0 for none of the 41.
+    // The rune whose picture a picture control shows, told by the picture itself: 0 for none of
+    // the 41.
     int runeIn(const PictureBox* box) const {
+        if (box->picture().isNull()) {
+            return 0;
+        }
         const QImage shown = box->picture().toImage();
         for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
-            if (main.runePicture(number).toImage() == shown) {
+            if (runeImage(number) == shown) {
                 return number;
             }
         }

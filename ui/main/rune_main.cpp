@@ -33,25 +33,34 @@ const design::HelpPanelDesign& designOf(RuneMain::HelpPanel panel) {
     return design::kHelpPanels.at(static_cast<std::size_t>(panel));
 }
 
-}  // namespace
-
-RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
-    : QMainWindow(parent), services_(services), windows_(windows) {
-    setObjectName(QStringLiteral("RuneMain"));
-    // Every rune picture is in memory from the start, so placing a rune reads no file. They
-    // decode while the form is built.
+// Every rune picture is built into the program, so placing a rune reads no file; a stone is
+// decoded when it is first placed and let go once no control shows it.
+std::vector<QString> runePicturePaths() {
     std::vector<QString> paths;
     for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {
         paths.push_back(RuneCatalogue::picturePath(number));
     }
-    PictureLoad pictures(std::move(paths));
+    return paths;
+}
+
+std::size_t pictureIndex(RuneNumber number) {
+    return static_cast<std::size_t>(number - kFirstRune);
+}
+
+}  // namespace
+
+RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      windows_(windows),
+      runePictures_(runePicturePaths()) {
+    setObjectName(QStringLiteral("RuneMain"));
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         descriptions_.at(static_cast<std::size_t>(position.id)) =
             SpreadCatalogue::loadDescription(position.id);
     }
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     menus_ = buildMenus(menuBar(), design::kMenus);
-    std::ranges::move(pictures.take(), runePictures_.begin());
     for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
         helpBox(panel.id)->setText(
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
@@ -91,8 +100,19 @@ void RuneMain::placeRune(PositionId position, RuneNumber number) {
     }
     PictureBox* image = positionImage(position);
     image->setPicture(runePicture(number));
+    runePictures_.letGoOfUnused();
     // Read after the position's name when the stone has the focus.
     image->setAccessibleDescription(spokenReading(number));
+}
+
+void RuneMain::decodeRunePictures(const std::vector<RuneNumber>& numbers) {
+    std::vector<std::size_t> indexes;
+    for (RuneNumber number : numbers) {
+        if (isRuneNumber(number)) {
+            indexes.push_back(pictureIndex(number));
+        }
+    }
+    runePictures_.decode(indexes);
 }
 
 QString RuneMain::spokenReading(RuneNumber number) const {
@@ -310,9 +330,9 @@ QAction* RuneMain::helpItem(HelpPanel panel) const {
     return menuItem(designOf(panel).item);
 }
 
-const QPixmap& RuneMain::runePicture(RuneNumber number) const {
+QPixmap RuneMain::runePicture(RuneNumber number) const {
     Q_ASSERT(isRuneNumber(number));
-    return runePictures_.at(static_cast<std::size_t>(number - 1));
+    return runePictures_.picture(pictureIndex(number));
 }
 
 void RuneMain::setLabelColour(PositionId position, bool highlighted) {

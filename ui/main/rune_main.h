@@ -14,6 +14,7 @@
 #include "ui/main/services.h"
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/form_builder.h"
+#include "ui/toolkit/pictures.h"
 
 class QPushButton;
 
@@ -85,6 +86,9 @@ public:
     // Puts rune `number`'s picture on a position's stone and says which rune it is to screen
     // readers.
     void placeRune(PositionId position, RuneNumber number);
+    // Decodes the pictures of those of `numbers` that no control shows, side by side, ahead of
+    // placing them; numbers of no rune are passed over.
+    void decodeRunePictures(const std::vector<RuneNumber>& numbers);
     // A rune's reading as screen readers hear it: "Dagaz, Breakthrough. " and its interpretation.
     QString spokenReading(RuneNumber number) const;
     // "Cast Runes" tells screen readers which runes the board shows, in the order the spread is
@@ -102,7 +106,11 @@ public:
     QAction* spreadItem(SpreadKind spread) const;
     QAction* positionItem(PositionId position) const;  // none for Odins Rune
     QAction* helpItem(HelpPanel panel) const;
-    const QPixmap& runePicture(RuneNumber number) const;
+    // Rune `number`'s picture: the one every control showing that rune shares, decoded now if
+    // none does.
+    QPixmap runePicture(RuneNumber number) const;
+    // How many rune pictures are decoded and held now.
+    std::size_t runePicturesHeld() const { return runePictures_.heldCount(); }
     const Announcement* announcement() const { return announcement_; }
     const ControlPlacer& placer() const { return placer_; }
 
@@ -147,7 +155,8 @@ private:
     qint32 oldheight_ = 0;
     CastSlots slots_;
     std::array<QString, kRuneCount> interpretations_;
-    std::array<QPixmap, kRuneCount> runePictures_;
+    // Decoded on demand; held while a control shows them.
+    mutable PictureStore runePictures_;
     std::array<QString, SpreadCatalogue::kPositionCount> descriptions_;
 
     ControlPlacer placer_;

@@ -51,6 +51,11 @@ void RuneMain::DoCastRunes() {
         return;
     }
     const auto positions = SpreadCatalogue::positions(*spread);
+    std::vector<RuneNumber> runes;
+    for (const SpreadPosition& position : positions) {
+        runes.push_back(slots_[position.slot]);
+    }
+    decodeRunePictures(runes);
     for (const SpreadPosition& position : positions) {
         // A slot that holds no rune keeps the picture the image had; it is shown all the same.
         placeRune(position.id, slots_[position.slot]);

@@ -2,7 +2,9 @@
 #include "ui/toolkit/pictures.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace skelmora {
@@ -17,7 +19,7 @@ QString twiceSizePath(const QString& path) {
 
 namespace {
 
-// Past four the load gets no faster on a busy machine, and every thread keeps its stack and its
+// Past four a batch gets no faster on a busy machine, and every thread keeps its stack and its
 // allocation arena in memory.
 constexpr int kMostDecodingThreads = 4;
 
@@ -34,18 +36,10 @@ QImage loadImage(const QString& path, qreal ratio) {
 
 }  // namespace
 
-// Through Qt's pixmap cache: the windows that are loaded afresh at every opening (the viewer,
-// About, the splash) share their pictures instead of decoding them again each time, which over a
-// long run left the heap ever larger.
+// Not through Qt's pixmap cache, which would keep the picture of a window long closed (the
+// splash's, About's) for the rest of the run: a window loaded afresh decodes its pictures again.
 QPixmap loadPicture(const QString& path, qreal ratio) {
-    if (ratio > 1.0) {
-        QPixmap sharp(twiceSizePath(path));
-        if (!sharp.isNull()) {
-            sharp.setDevicePixelRatio(2.0);
-            return sharp;
-        }
-    }
-    return QPixmap(path);
+    return QPixmap::fromImage(loadImage(path, ratio));
 }
 
 // The densest screen rather than the primary one: a window moved there stays sharp, and on a
@@ -54,28 +48,103 @@ QPixmap loadPicture(const QString& path) {
     return loadPicture(path, qGuiApp->devicePixelRatio());
 }
 
+namespace {
+
+// Kept for the whole run, so that a batch of pictures starts no thread of its own.
+QThreadPool& decodingThreads() {
+    static QPointer<QThreadPool> pool;
+    if (pool.isNull()) {
+        pool = new QThreadPool(qApp);
+        pool->setMaxThreadCount(
+            std::clamp(QThread::idealThreadCount() - 1, 1, kMostDecodingThreads - 1));
+    }
+    return *pool;
+}
+
+}  // namespace
+
 PictureLoad::PictureLoad(std::vector<QString> paths)
-    : paths_(std::move(paths)), images_(paths_.size()) {
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    const std::size_t threads =
-        static_cast<std::size_t>(std::clamp(QThread::idealThreadCount(), 1, kMostDecodingThreads));
-    for (std::size_t first = 0; first < std::min(threads, paths_.size()); ++first) {
-        workers_.emplace_back([this, first, threads, ratio] {
-            for (std::size_t i = first; i < paths_.size(); i += threads) {
-                images_[i] = loadImage(paths_[i], ratio);
-            }
+    : paths_(std::move(paths)), images_(paths_.size()), ratio_(qGuiApp->devicePixelRatio()) {
+    QThreadPool& pool = decodingThreads();
+    helpers_ = std::min(pool.maxThreadCount(), static_cast<int>(paths_.size()) - 1);
+    for (int helper = 0; helper < helpers_; ++helper) {
+        pool.start([this] {
+            decodeWhatIsLeft();
+            helpersDone_.release();
         });
     }
 }
 
+PictureLoad::~PictureLoad() {
+    helpersDone_.acquire(std::max(helpers_, 0));
+}
+
+// Each thread, the caller's too, takes the next picture no other has taken.
+void PictureLoad::decodeWhatIsLeft() {
+    for (std::size_t i; (i = next_.fetch_add(1)) < paths_.size();) {
+        images_[i] = loadImage(paths_[i], ratio_);
+    }
+}
+
 std::vector<QPixmap> PictureLoad::take() {
-    workers_.clear();
+    decodeWhatIsLeft();
+    helpersDone_.acquire(std::max(helpers_, 0));
+    helpers_ = 0;
     std::vector<QPixmap> pictures;
     pictures.reserve(images_.size());
     for (QImage& image : images_) {
         pictures.push_back(QPixmap::fromImage(std::move(image)));
     }
     return pictures;
+}
+
+PictureStore::PictureStore(std::vector<QString> paths)
+    : paths_(std::move(paths)), held_(paths_.size()) {}
+
+QPixmap PictureStore::picture(std::size_t index) {
+    QPixmap& held = held_.at(index);
+    if (held.isNull()) {
+        held = loadPicture(paths_.at(index));
+    }
+    return held;
+}
+
+void PictureStore::decode(const std::vector<std::size_t>& indexes) {
+    std::vector<std::size_t> missing;
+    for (std::size_t index : indexes) {
+        if (held_.at(index).isNull() && std::ranges::find(missing, index) == missing.end()) {
+            missing.push_back(index);
+        }
+    }
+    if (missing.size() < 2) {
+        for (std::size_t index : missing) {
+            picture(index);
+        }
+        return;
+    }
+    std::vector<QString> paths;
+    for (std::size_t index : missing) {
+        paths.push_back(paths_.at(index));
+    }
+    PictureLoad load(std::move(paths));
+    std::vector<QPixmap> decoded = load.take();
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        held_.at(missing[i]) = std::move(decoded[i]);
+    }
+}
+
+// A copy in a control shares the store's decoded picture, which is then not the store's alone.
+void PictureStore::letGoOfUnused() {
+    for (QPixmap& held : held_) {
+        if (!held.isNull() && held.isDetached()) {
+            held = QPixmap();
+        }
+    }
+}
+
+std::size_t PictureStore::heldCount() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(held_, [](const QPixmap& held) { return !held.isNull(); }));
 }
 
 QIcon loadIcon(const QString& path) {

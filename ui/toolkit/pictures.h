@@ -4,8 +4,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSemaphore>
 #include <QString>
-#include <thread>
+#include <atomic>
 #include <vector>
 
 namespace skelmora {
@@ -14,29 +15,58 @@ namespace skelmora {
 // "name.ext" (the naming Qt itself looks for), for screens of twice the density.
 QString twiceSizePath(const QString& path);
 
-// The picture at `path`; on a screen of more than one device pixel per logical pixel (`ratio`)
-// its twice-size variant, where there is one, marked as two device pixels a pixel: it keeps the
-// design size in logical pixels and is drawn sharp instead of enlarged.
+// The picture at `path`, decoded afresh and held only by those who keep it; on a screen of more
+// than one device pixel per logical pixel (`ratio`) its twice-size variant, where there is one,
+// marked as two device pixels a pixel: it keeps the design size in logical pixels and is drawn
+// sharp instead of enlarged.
 QPixmap loadPicture(const QString& path, qreal ratio);
 // At the ratio of the program's densest screen.
 QPixmap loadPicture(const QString& path);
 
-// Pictures decoded side by side on other threads from the moment it is made, while the caller goes
-// on: decoding is most of what loading many pictures costs, and a QImage, unlike a QPixmap, may be
-// made outside the GUI thread. Each is chosen as loadPicture() chooses it.
+// Pictures decoded side by side, on threads kept for it and on the caller's own while it waits for
+// them: decoding is most of what loading many pictures costs, and a QImage, unlike a QPixmap, may
+// be made outside the GUI thread. Each is chosen as loadPicture() chooses it.
 class PictureLoad {
 public:
     explicit PictureLoad(std::vector<QString> paths);
+    ~PictureLoad();
     PictureLoad(const PictureLoad&) = delete;
     PictureLoad& operator=(const PictureLoad&) = delete;
 
-    // Waits for the last one; the pictures come in the order of their paths.
+    // Decodes what no other thread has taken yet and waits for the rest; the pictures come in the
+    // order of their paths.
     std::vector<QPixmap> take();
 
 private:
+    void decodeWhatIsLeft();
+
     std::vector<QString> paths_;
     std::vector<QImage> images_;
-    std::vector<std::jthread> workers_;
+    qreal ratio_;
+    std::atomic<std::size_t> next_ = 0;
+    int helpers_ = 0;
+    QSemaphore helpersDone_;
+};
+
+// Pictures decoded when they are first asked for and held while anything else holds them too: one
+// that no control shows any longer is let go, and decoded again when it is next asked for. What is
+// held is the one decoded form of each, which every control showing it shares.
+class PictureStore {
+public:
+    explicit PictureStore(std::vector<QString> paths);
+
+    // The picture at `index` of the paths, decoded now if it is not held.
+    QPixmap picture(std::size_t index);
+    // Decodes those of `indexes` that are not held side by side, ahead of asking for them.
+    void decode(const std::vector<std::size_t>& indexes);
+    // Lets go of every picture that nothing but the store holds.
+    void letGoOfUnused();
+    // How many pictures are held now.
+    std::size_t heldCount() const;
+
+private:
+    std::vector<QString> paths_;
+    std::vector<QPixmap> held_;
 };
 
 // The icon at `path` together with its twice-size variant, so that title bars and task bars on

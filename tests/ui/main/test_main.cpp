@@ -92,6 +92,7 @@ private Q_SLOTS:
     void choosingASpreadDiscardsTheCast();
     void castAgainReplacesRunesAndColours();
     void slotWithoutRuneKeepsItsPicture();
+    void runePicturesAreHeldWhileShown();
     void captionNamingNoSpreadShowsNothing();
     void exitAndClosingGoThroughTheProgram();
 
@@ -449,6 +450,34 @@ void TestMain::castAgainReplacesRunesAndColours() {
     QCOMPARE(f.highlighted(), QStringList{});
     QCOMPARE(f.runeShownAt(PositionId::ThreeLifeBirth), 30);
     QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::ThreeLife));
+}
+
+// A stone is decoded when it is laid out and held while a control shows it, in one form that the
+// stone and the reading share; an earlier cast's stones go once nothing shows them.
+void TestMain::runePicturesAreHeldWhileShown() {
+    Fixture f;
+    QCOMPARE(f.main.runePicturesHeld(), 0u);
+    f.choose(SpreadKind::RunicCross);
+    f.random.script({12, 3, 38, 20, 9, 27});
+    f.cast();
+    QCOMPARE(f.main.runePicturesHeld(), 6u);
+    movePointerOver(f.main.positionImage(PositionId::RunicCrossNow));
+    const qint64 now = f.main.positionImage(PositionId::RunicCrossNow)->picture().cacheKey();
+    QCOMPARE(f.main.picture(Control::imgIntrp)->picture().cacheKey(), now);
+    QCOMPARE(f.main.runePicture(12).cacheKey(), now);
+    QCOMPARE(f.main.runePicturesHeld(), 6u);
+
+    f.random.script({30, 1, 5, 40, 15, 22});
+    f.cast();
+    QCOMPARE(f.runeShownAt(PositionId::RunicCrossNow), 30);
+    // The hidden reading panel keeps Eihwaz's picture.
+    QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), 12);
+    QCOMPARE(f.main.runePicturesHeld(), 7u);
+    f.choose(SpreadKind::OdinsRune);
+    f.random.script({7, 1, 5, 40, 15, 22});
+    f.cast();
+    // Hidden stones keep their pictures: a slot without a rune shows the one it had.
+    QCOMPARE(f.main.runePicturesHeld(), 8u);
 }
 
 void TestMain::slotWithoutRuneKeepsItsPicture() {
