@@ -4,7 +4,10 @@
 #include <malloc.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QtTest>
+#include <array>
+#include <vector>
 
 #include "tests/support/journeys.h"
 #include "ui/toolkit/fonts.h"
@@ -62,8 +65,13 @@ MemoryAtRest measureAtRest(RuneMain& main) {
     // How much free memory the heap keeps depends on the order of frees, which the thread that
     // paints changes from run to run; what cannot be given back stays.
     ::malloc_trim(0);
-    const MemoryAtRest measured{static_cast<qint64>((heap.uordblks + heap.hblkhd) / 1024),
-                                statusKiB("RssAnon")};
+    // Less the rune pictures held at that moment: as many as the stones shown in different
+    // places lately, up to sixteen, each let go once another shows in its place.
+    const auto stonesKiB =
+        static_cast<qint64>(main.runePicturesHeld()) * runeImage(kFirstRune).sizeInBytes() / 1024;
+    const MemoryAtRest measured{
+        static_cast<qint64>((heap.uordblks + heap.hblkhd) / 1024) - stonesKiB,
+        statusKiB("RssAnon") - static_cast<long>(stonesKiB)};
     main.resize(size);
     main.setWindowState(state);
     QApplication::processEvents();
@@ -74,6 +82,56 @@ MemoryAtRest measureAtRest(RuneMain& main) {
 // through the menus, with SKELMORA_JOURNEY_SEED=20261221 SKELMORA_JOURNEY_STEPS=N.
 constexpr quint64 kSoakSeed = 20261221;
 
+// One opening of a window or a dialog and its closing, as the user makes them, in the journeys'
+// acts. Each step of the n-th opening carries a value of its own, so that each opening picks
+// another entry, text or file.
+struct WindowOpening {
+    const char* name;
+    std::vector<Act> acts;
+};
+
+const std::array<WindowOpening, 11> kWindowOpenings{{
+    {"the viewer, entries chosen",
+     {Act::OpenViewer, Act::ChooseViewerEntry, Act::ChooseViewerEntry, Act::CloseViewer}},
+    {"About", {Act::About}},
+    {"Info", {Act::Info}},
+    {"Load of a good file", {Act::LoadGoodFile}},
+    {"Load of a file refused", {Act::LoadBadFile}},
+    {"Load given up", {Act::LoadGivenUp}},
+    {"Save", {Act::Cast, Act::Save}},
+    {"Print on the printer", {Act::Cast, Act::Print}},
+    {"Print to PDF", {Act::Cast, Act::PrintToPdf}},
+    {"a help text", {Act::HelpItem, Act::Escape}},
+    {"a Positions description", {Act::PositionsItem, Act::Escape}},
+}};
+
+// Each window is opened this often before its memory is measured (by then the viewer has shown
+// every entry's reading, and the memory it takes for them stops growing), and this often between
+// the two measurements.
+constexpr int kWarmUpOpenings = 50;
+constexpr int kMeasuredOpenings = 150;
+
+// Gives up Qt's own file dialog once its list shows, as the user does with Escape.
+class GivingUpFileDialogs : public QObject {
+public:
+    GivingUpFileDialogs() {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->windowHandle()->isExposed()) {
+                dialog->repaint();
+                ++givenUp;
+                dialog->reject();
+            }
+        });
+        poll_.start(5);
+    }
+
+    int givenUp = 0;
+
+private:
+    QTimer poll_;
+};
+
 }  // namespace
 
 class TestSoak : public QObject {
@@ -82,6 +140,9 @@ class TestSoak : public QObject {
 private Q_SLOTS:
     void initTestCase() { installFontSubstitutions(); }
     void randomUserEventsKeepEveryRule();
+    void everyWindowKeepsNothingPerOpening_data();
+    void everyWindowKeepsNothingPerOpening();
+    void loadGivenUpInQtsOwnDialog();
 };
 
 void TestSoak::randomUserEventsKeepEveryRule() {
@@ -121,6 +182,75 @@ void TestSoak::randomUserEventsKeepEveryRule() {
         QVERIFY2(end.heapKiB - warm.heapKiB < 256, "the heap grows as the program runs");
         QVERIFY2(end.anonymousKiB - warm.anonymousKiB < 1024, "memory grows as the program runs");
     }
+}
+
+void TestSoak::everyWindowKeepsNothingPerOpening_data() {
+    QTest::addColumn<std::size_t>("window");
+    for (std::size_t i = 0; i < kWindowOpenings.size(); ++i) {
+        QTest::newRow(kWindowOpenings.at(i).name) << i;
+    }
+}
+
+// The board's rules hold at every step here as in the journeys.
+void TestSoak::everyWindowKeepsNothingPerOpening() {
+    if (!kMeasuresMemory) {
+        QSKIP("the sanitizer's quarantine grows by design");
+    }
+    QFETCH(std::size_t, window);
+    const WindowOpening& opening = kWindowOpenings.at(window);
+    JourneyWorld world;
+    world.menusPopUp = false;
+    quint32 n = 0;
+    const auto perform = [&](const Step& step) {
+        const JourneyWorld::Outcome outcome = world.perform(step);
+        if (!outcome.broken.isEmpty()) {
+            QFAIL(qPrintable(QStringLiteral("opening %1 (%2): %3")
+                                 .arg(n)
+                                 .arg(outcome.did, outcome.broken.join(QStringLiteral("; ")))));
+        }
+    };
+    // A Runic Cross, so that Positions has items and a print has pages.
+    perform({Act::ChooseSpread, 2});
+    perform({Act::Cast, 7});
+    const auto open = [&](int count) {
+        for (int i = 0; i < count && !QTest::currentTestFailed(); ++i, ++n) {
+            for (std::size_t act = 0; act < opening.acts.size(); ++act) {
+                perform({opening.acts[act], static_cast<quint32>(n * opening.acts.size() + act)});
+            }
+        }
+    };
+    open(kWarmUpOpenings);
+    const MemoryAtRest warm = measureAtRest(world.main);
+    open(kMeasuredOpenings);
+    const MemoryAtRest end = measureAtRest(world.main);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const qint64 heapPerOpening = (end.heapKiB - warm.heapKiB) * 1024 / kMeasuredOpenings;
+    const long anonymousPerOpening =
+        (end.anonymousKiB - warm.anonymousKiB) * 1024 / kMeasuredOpenings;
+    qInfo("%s: %lld bytes of heap and %ld of own memory per opening", opening.name, heapPerOpening,
+          anonymousPerOpening);
+    // The leaks mended so far kept 20 to 40 KiB an opening. A sound window keeps nothing: the
+    // margins take the heap's own movement over the openings measured.
+    QVERIFY2(heapPerOpening < 512, "the heap grows with every opening");
+    QVERIFY2(anonymousPerOpening < 2048, "memory grows with every opening");
+}
+
+// Once through Qt's own dialog, which the fakes stand for everywhere else: given up, it leaves
+// the cast as it was and clears the board.
+void TestSoak::loadGivenUpInQtsOwnDialog() {
+    QtFileDialogs dialogs;
+    JourneyWorld world(&dialogs);
+    world.menusPopUp = false;
+    const GivingUpFileDialogs user;
+    for (const Step& step :
+         {Step{Act::ChooseSpread, 2}, Step{Act::Cast, 7}, Step{Act::LoadGivenUp, 0}}) {
+        const JourneyWorld::Outcome outcome = world.perform(step);
+        QVERIFY2(outcome.broken.isEmpty(), qPrintable(outcome.broken.join(QStringLiteral("; "))));
+    }
+    QCOMPARE(user.givenUp, 1);
+    QVERIFY(world.files.requests.empty());
 }
 
 QTEST_MAIN(TestSoak)

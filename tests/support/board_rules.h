@@ -239,6 +239,15 @@ public:
         return broken;
     }
 
+    // About or Info closed again: the main window as it was.
+    QStringList afterWindowClosed(const BoardSnapshot& before) const {
+        QStringList broken;
+        expectSameCast(broken, "About or Info", before);
+        expect(broken, "About or Info leaves the board as it was", board_.shownControls(),
+               before.shown);
+        return broken;
+    }
+
 private:
     template <class T>
     static void expect(QStringList& broken, const char* rule, const T& actual, const T& expected) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -61,6 +62,9 @@ enum class Act {
     LoadGivenUp,
     Save,
     Print,
+    PrintToPdf,
+    About,
+    Info,
     Resize,
     MinimizeAndRestore,
     MenuOpenedAndLeft,
@@ -74,7 +78,7 @@ struct Step {
 using Journey = std::vector<Step>;
 
 // How often each act comes: the pointer most, then the keys and the menus.
-inline constexpr std::array<std::pair<Act, int>, 23> kActWeights{{
+inline constexpr std::array<std::pair<Act, int>, 26> kActWeights{{
     {Act::PointAtStone, 12},
     {Act::PointAtClouds, 4},
     {Act::PointAtText, 4},
@@ -95,6 +99,9 @@ inline constexpr std::array<std::pair<Act, int>, 23> kActWeights{{
     {Act::LoadGivenUp, 2},
     {Act::Save, 3},
     {Act::Print, 2},
+    {Act::PrintToPdf, 1},
+    {Act::About, 1},
+    {Act::Info, 1},
     {Act::Resize, 1},
     {Act::MinimizeAndRestore, 1},
     {Act::MenuOpenedAndLeft, 2},
@@ -134,7 +141,8 @@ inline Journey randomJourney(quint64 seed, int length) {
 // modality, the focus and the menus behave as they do on a screen.
 class JourneyWorld {
 public:
-    JourneyWorld() {
+    // With `dialogs`, the program asks those for file names instead of the fake.
+    explicit JourneyWorld(FileDialogs* dialogs = nullptr) : dialogs_(dialogs ? *dialogs : files) {
         RuneMain& window = program.runeMain().get();
         window.show();
         if (!QTest::qWaitForWindowActive(&window)) {
@@ -153,7 +161,12 @@ public:
     FakeFileDialogs files;
     FakePagePrinter printer;
     JourneyRandomSource random;
-    Program program{{messages, files, printer, random}};
+
+private:
+    FileDialogs& dialogs_;
+
+public:
+    Program program{{messages, dialogs_, printer, random}};
     RuneMain& main = program.runeMain().get();
     MainWindowDriver board{main};
     BoardRules rules{board};
@@ -179,6 +192,7 @@ public:
         const BoardSnapshot before = rules.snapshot();
         const bool viewerWasOpen = viewerOpen();
         messages.shown.clear();
+        messages.asked.clear();
         Outcome outcome;
         QStringList& broken = outcome.broken;
         int messagesExpected = 0;
@@ -406,6 +420,51 @@ public:
                     broken << rules.afterPrint(before);
                 }
                 break;
+            case Act::PrintToPdf: {
+                // No printer: the print is offered as a PDF, which the user takes.
+                const QString path = folder.filePath(QStringLiteral("report.pdf"));
+                QFile::remove(path);
+                printer.result = PrintResult{};
+                printer.result.outcome = PrintResult::Outcome::NoPrinter;
+                messages.answer = true;
+                files.nextName = path;
+                if (choose(main.menuItem(RuneMain::Menu::mnuPrint), v, outcome,
+                           QStringLiteral(", saved as PDF"))) {
+                    const bool cast = before.slots.r1 != 0;
+                    messagesExpected = cast ? 0 : 1;
+                    broken << rules.afterPrint(before);
+                    if (cast && QFileInfo(path).size() == 0) {
+                        broken << QStringLiteral("a print taken as PDF writes the PDF");
+                    }
+                }
+                printer.result = {};
+                messages.answer = false;
+                break;
+            }
+            case Act::About:
+                if (choose(main.menuItem(RuneMain::Menu::mnuAbout), v, outcome)) {
+                    const QPointer<QWidget> about = program.helpInfo().ifLoaded();
+                    if (!about || !about->isVisible() || main.isVisible()) {
+                        broken << QStringLiteral("About shows in place of the main window");
+                        break;
+                    }
+                    QTest::mouseClick(program.helpInfo().ifLoaded()->okButton(), Qt::LeftButton);
+                    QApplication::processEvents();
+                    broken << afterWindowClosed(QStringLiteral("About"), about, before);
+                }
+                break;
+            case Act::Info:
+                if (choose(main.menuItem(RuneMain::Menu::mnuInfo), v, outcome)) {
+                    const QPointer<QWidget> splash = program.timerForm().ifLoaded();
+                    if (!splash || !splash->isVisible()) {
+                        broken << QStringLiteral("Info shows the splash");
+                        break;
+                    }
+                    QTest::mouseClick(program.timerForm().ifLoaded()->picture(), Qt::LeftButton);
+                    QApplication::processEvents();
+                    broken << afterWindowClosed(QStringLiteral("Info"), splash, before);
+                }
+                break;
             case Act::Resize: {
                 // Tiny, ordinary and huge, in whole pixels.
                 static constexpr std::array<QSize, 6> kSizes{
@@ -493,6 +552,9 @@ private:
             case Act::LoadGivenUp:
             case Act::Save:
             case Act::Print:
+            case Act::PrintToPdf:
+            case Act::About:
+            case Act::Info:
             case Act::MenuOpenedAndLeft:
                 return viewerIsOpen ? Act::ChooseViewerEntry : act;
             case Act::ChooseViewerEntry:
@@ -526,6 +588,26 @@ private:
             return program.information().ifLoaded()->windowHandle();
         }
         return main.windowHandle();
+    }
+
+    // About and Info close at a click and leave the main window shown and as it was. A window
+    // manager then gives it the keyboard back, as the offscreen platform does not by itself.
+    QStringList afterWindowClosed(const QString& name, const QPointer<QWidget>& window,
+                                  const BoardSnapshot& before) {
+        QStringList broken;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (window) {
+            broken << QStringLiteral("%1 closes at a click").arg(name);
+        }
+        if (!main.isVisible()) {
+            broken << QStringLiteral("the main window shows again after %1").arg(name);
+        }
+        main.activateWindow();
+        if (!QTest::qWaitForWindowActive(&main)) {
+            qWarning("the main window did not become active again");
+        }
+        broken << rules.afterWindowClosed(before);
+        return broken;
     }
 
     QStringList afterViewerClosed() {
