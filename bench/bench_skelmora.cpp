@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's load and every interaction the user waits for, each with the repaint it
-// causes, on Qt's offscreen platform. Dialogs and message boxes are doubles; files, pictures,
-// fonts and painting are real.
+// causes, on Qt's offscreen platform or on a real display (QT_QPA_PLATFORM=xcb, an X server with a
+// window manager), where each is timed until what it painted has reached the display. Each
+// interaction has a floor beside it: bare Qt widgets doing the same work on the same display.
+// Dialogs and message boxes are doubles; files, pictures, fonts and painting are real.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -16,11 +20,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/built_in_text.h"
 #include "core/random_source.h"
+#include "core/rune_catalogue.h"
 #include "io/spread_file.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
@@ -28,6 +38,7 @@
 #include "ui/print/print_spread.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/pictures.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/viewer/information.h"
 
@@ -61,17 +72,32 @@ QString scratchFile(const QString& name) {
     return scratch().filePath(name);
 }
 
+// Whether the benchmarks run on a real display rather than Qt's offscreen platform.
+bool onDisplay = false;
+
+// Until everything painted so far has reached the display: there, a round trip to its server,
+// which handles requests in their order. The offscreen platform paints into memory and has then
+// already.
+void reachDisplay(QWidget& window) {
+    if (onDisplay) {
+        window.screen()->grabWindow(window.winId(), 0, 0, 1, 1);
+    }
+}
+
 // After an interaction: what Qt repaints on its own, the parts that changed; the whole window, as
-// an exposure or a screenshot does; or nothing, to see the handler's own share.
+// an exposure or a screenshot does; or nothing, to see the handler's own share. Either repaint is
+// timed until it has reached the display.
 enum class Repaint { Changed, Full, None };
 
 void repaint(QWidget& window, Repaint mode) {
     switch (mode) {
         case Repaint::Changed:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            reachDisplay(window);
             break;
         case Repaint::Full:
             window.repaint();
+            reachDisplay(window);
             break;
         case Repaint::None:
             break;
@@ -84,13 +110,65 @@ void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Handles events as they come, sleeping only while none does, until `done` holds; false if it
+// did not within two seconds.
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    // Wakes the wait where nothing else comes.
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (waited.elapsed() > 2000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// A window just shown, until the display shows it: exposed, at the size the window manager gave
+// it (a maximized window's comes in a resize of its own, after the first exposure), painted.
+void untilOnDisplay(QWidget& window) {
+    waitFor([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+    if (onDisplay) {
+        QSize size = window.size();
+        QElapsedTimer unchanged;
+        unchanged.start();
+        waitFor([&] {
+            if (window.size() != size) {
+                size = window.size();
+                unchanged.restart();
+            }
+            return unchanged.elapsed() > 150;
+        });
+    }
+    settle();
+    window.repaint();
+    reachDisplay(window);
+}
+
+// A window shown by an interaction, timed until the display shows it exposed and painted.
+bool untilExposed(QWidget& window) {
+    const bool exposed =
+        waitFor([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    reachDisplay(window);
+    return exposed;
+}
+
+// The main window asked for a new size, until the window manager has given it that size.
+bool untilResized(QWidget& window, QSize size) {
+    return waitFor([&window, size] { return window.size() == size; });
+}
+
 // The main window as the program shows it: maximized, laid out and painted once.
 struct ShownMain {
     ShownMain() {
         main->setWindowState(Qt::WindowMaximized);
         main->show();
-        settle();
-        main->repaint();
+        untilOnDisplay(*main);
     }
     ~ShownMain() {
         main.reset();
@@ -198,17 +276,17 @@ void BM_Resize(benchmark::State& state, Repaint mode) {
     shown.choose(SpreadKind::RunicCross);
     shown.cast();
     shown.main->setWindowState(Qt::WindowNoState);
-    settle();
+    untilOnDisplay(*shown.main);
     const std::array sizes{QSize(1600, 1000), QSize(1280, 800)};
     std::size_t next = 0;
     int layouts = 0;
     for (auto _ : state) {
         const qint32 before = shown.main->oldwidth();
         shown.main->resize(sizes.at(next));
+        const bool resized = untilResized(*shown.main, sizes.at(next));
         next = 1 - next;
-        settle();
         repaint(*shown.main, mode);
-        layouts += shown.main->oldwidth() != before ? 1 : 0;
+        layouts += resized && shown.main->oldwidth() != before ? 1 : 0;
     }
     if (layouts != state.iterations()) {
         state.SkipWithError("a resize did not reach DoSize");
@@ -224,17 +302,56 @@ void BM_ViewerOpenAndClose(benchmark::State& state, Repaint mode) {
     shown.choose(SpreadKind::RunicCross);
     shown.cast();
     WindowSlot<Information> viewer{[&shown] { return new Information(*shown.main); }};
+    int exposed = 0;
     for (auto _ : state) {
         openViewer(*shown.main, viewer);
-        settle();
+        exposed += untilExposed(viewer.get()) ? 1 : 0;
         viewer.unload();
+        repaint(*shown.main, mode);
+        // The window manager's exposure of what the viewer covered.
         settle();
         repaint(*shown.main, mode);
     }
-    shown.failed(state);
+    if (!shown.failed(state) && exposed != state.iterations()) {
+        state.SkipWithError("the viewer did not show");
+    }
 }
 BENCHMARK_CAPTURE(BM_ViewerOpenAndClose, changed, Repaint::Changed)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ViewerOpenAndClose, full, Repaint::Full)->Unit(benchmark::kMicrosecond);
+
+// The two halves on their own: File > View the Runes until the viewer shows, and closing it
+// until the main window shows the cast again.
+void BM_Viewer(benchmark::State& state, bool opening) {
+    ShownMain shown;
+    shown.choose(SpreadKind::RunicCross);
+    shown.cast();
+    WindowSlot<Information> viewer{[&shown] { return new Information(*shown.main); }};
+    int exposed = 0;
+    for (auto _ : state) {
+        if (!opening) {
+            state.PauseTiming();
+        }
+        openViewer(*shown.main, viewer);
+        exposed += untilExposed(viewer.get()) ? 1 : 0;
+        if (opening) {
+            state.PauseTiming();
+        } else {
+            state.ResumeTiming();
+        }
+        viewer.unload();
+        repaint(*shown.main, Repaint::Changed);
+        settle();
+        repaint(*shown.main, Repaint::Changed);
+        if (opening) {
+            state.ResumeTiming();
+        }
+    }
+    if (!shown.failed(state) && exposed != state.iterations()) {
+        state.SkipWithError("the viewer did not show");
+    }
+}
+BENCHMARK_CAPTURE(BM_Viewer, open, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Viewer, close, false)->Unit(benchmark::kMicrosecond);
 
 // Choosing entries of the open viewer with the arrow keys, as the list raises its selection for
 // them: each shows the rune in imgRune1 and its reading panel, then the main window is painted.
@@ -244,7 +361,7 @@ void BM_ViewerChoice(benchmark::State& state, Repaint mode) {
     shown.cast();
     WindowSlot<Information> viewer{[&shown] { return new Information(*shown.main); }};
     openViewer(*shown.main, viewer);
-    settle();
+    untilExposed(viewer.get());
     SortedComboBox* list = viewer.get().combo1();
     int key = Qt::Key_Down;
     for (auto _ : state) {
@@ -267,6 +384,60 @@ void BM_ViewerChoice(benchmark::State& state, Repaint mode) {
 BENCHMARK_CAPTURE(BM_ViewerChoice, changed, Repaint::Changed)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ViewerChoice, full, Repaint::Full)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ViewerChoice, handler, Repaint::None)->Unit(benchmark::kMicrosecond);
+
+// A Positions item of the Runic Cross after another: its description in the reading panel, its
+// label highlighted, the focus in the text.
+void BM_PositionsItem(benchmark::State& state, Repaint mode) {
+    ShownMain shown;
+    shown.choose(SpreadKind::RunicCross);
+    shown.cast();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        shown.main->positionItem(kRunicCross.at(next))->trigger();
+        next = (next + 1) % kRunicCross.size();
+        repaint(*shown.main, mode);
+    }
+    shown.failed(state);
+}
+BENCHMARK_CAPTURE(BM_PositionsItem, changed, Repaint::Changed)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PositionsItem, handler, Repaint::None)->Unit(benchmark::kMicrosecond);
+
+// The help texts one after another from the Help menu, each over the board.
+void BM_HelpItem(benchmark::State& state, Repaint mode) {
+    ShownMain shown;
+    shown.choose(SpreadKind::RunicCross);
+    shown.cast();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        shown.main->helpItem(rune_main_design::kHelpPanels.at(next).id)->trigger();
+        next = (next + 1) % rune_main_design::kHelpPanels.size();
+        repaint(*shown.main, mode);
+    }
+    shown.failed(state);
+}
+BENCHMARK_CAPTURE(BM_HelpItem, changed, Repaint::Changed)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HelpItem, handler, Repaint::None)->Unit(benchmark::kMicrosecond);
+
+// The Spread menu between the Runic Cross and the Three Life Spread, from a cast board (cast
+// untimed): the caption, the board cleared, the Positions menu changed.
+void BM_SpreadChange(benchmark::State& state, Repaint mode) {
+    ShownMain shown;
+    const std::array spreads{SpreadKind::RunicCross, SpreadKind::ThreeLife};
+    shown.choose(spreads.back());
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.cast();
+        repaint(*shown.main, Repaint::Changed);
+        state.ResumeTiming();
+        shown.choose(spreads.at(next));
+        next = 1 - next;
+        repaint(*shown.main, mode);
+    }
+    shown.failed(state);
+}
+BENCHMARK_CAPTURE(BM_SpreadChange, changed, Repaint::Changed)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SpreadChange, handler, Repaint::None)->Unit(benchmark::kMicrosecond);
 
 CastSlots runicCrossSlots() {
     return {.r1 = 12, .r2 = 3, .r3 = 38, .r4 = 20, .r5 = 9, .r6 = 27};
@@ -356,42 +527,195 @@ void BM_PrintRunicCross(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintRunicCross)->Unit(benchmark::kMillisecond);
 
-// The bare window that start-up is compared with, made the same way: what Qt itself costs to
-// repaint and resize a maximized window with a menu bar, against which the figures above read.
+// The floors: bare Qt widgets in a maximized window with a menu bar, doing what each interaction
+// does, with what Qt gives for it and nothing of the program's, painted the same way. Against
+// them the figures above read.
 struct BareWindow {
     BareWindow() {
         window.setWindowTitle(QStringLiteral("Bare window"));
         window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-        window.setCentralWidget(new QLabel(QStringLiteral("A bare Qt window"), &window));
+        auto* area = new QWidget;
+        window.setCentralWidget(area);
+        title = new QLabel(area);
+        title->setGeometry(640, 40, 280, 40);
+        text = new QLabel(area);
+        text->setGeometry(640, 100, 280, 300);
+        text->setWordWrap(true);
+        for (std::size_t i = 0; i < stones.size(); ++i) {
+            stones.at(i) = new QLabel(area);
+            stones.at(i)->setScaledContents(true);
+            stones.at(i)->setGeometry(40 + static_cast<int>(i) * 90, 500, 53, 73);
+        }
+        help = new QTextEdit(area);
+        help->setReadOnly(true);
+        help->setGeometry(40, 40, 266, 367);
+        help->hide();
         window.showMaximized();
-        settle();
-        window.repaint();
+        untilOnDisplay(window);
     }
+
+    void repaint(Repaint mode) { ::repaint(window, mode); }
 
     QMainWindow window;
+    QLabel* title = nullptr;
+    QLabel* text = nullptr;
+    std::array<QLabel*, 6> stones{};
+    QTextEdit* help = nullptr;
 };
 
-void BM_BareWindowRepaint(benchmark::State& state) {
+// Two of the program's readings in turn, each as a title, a meaning and a paragraph.
+void BM_Floor_Reading(benchmark::State& state) {
     BareWindow bare;
-    for (auto _ : state) {
-        bare.window.repaint();
-    }
-}
-BENCHMARK(BM_BareWindowRepaint)->Unit(benchmark::kMicrosecond);
-
-void BM_BareWindowResize(benchmark::State& state) {
-    BareWindow bare;
-    bare.window.setWindowState(Qt::WindowNoState);
-    settle();
-    const std::array sizes{QSize(1600, 1000), QSize(1280, 800)};
+    const std::array readings{RuneCatalogue::loadInterpretation(12),
+                              RuneCatalogue::loadInterpretation(38)};
     std::size_t next = 0;
     for (auto _ : state) {
-        bare.window.resize(sizes.at(next));
+        bare.title->setText(next ? QStringLiteral("Dagaz") : QStringLiteral("Eihwaz"));
+        bare.text->setText(readings.at(next));
         next = 1 - next;
-        settle();
+        bare.repaint(Repaint::Changed);
     }
 }
-BENCHMARK(BM_BareWindowResize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor_Reading)->Unit(benchmark::kMicrosecond);
+
+// Six stones of two casts in turn, the pictures decoded beforehand.
+void BM_Floor_Cast(benchmark::State& state) {
+    BareWindow bare;
+    std::array<std::array<QPixmap, 6>, 2> casts;
+    const std::array<std::array<RuneNumber, 6>, 2> numbers{
+        {{12, 3, 38, 20, 9, 27}, {30, 1, 5, 40, 15, 22}}};
+    for (std::size_t cast = 0; cast < casts.size(); ++cast) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            casts.at(cast).at(i) = loadPicture(RuneCatalogue::picturePath(numbers.at(cast).at(i)));
+        }
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            bare.stones.at(i)->setPixmap(casts.at(next).at(i));
+            bare.stones.at(i)->show();
+        }
+        next = 1 - next;
+        bare.repaint(Repaint::Changed);
+    }
+}
+BENCHMARK(BM_Floor_Cast)->Unit(benchmark::kMicrosecond);
+
+// A read-only text of the program's help shown in place of another, both filled beforehand.
+void BM_Floor_Help(benchmark::State& state) {
+    BareWindow bare;
+    bare.help->setPlainText(readBuiltInText(QStringLiteral(":/texts/help/rune-history.txt")));
+    auto* other = new QTextEdit(bare.window.centralWidget());
+    other->setReadOnly(true);
+    other->setGeometry(bare.help->geometry());
+    other->setPlainText(readBuiltInText(QStringLiteral(":/texts/help/using-runes.txt")));
+    other->hide();
+    std::array texts{bare.help, other};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        texts.at(1 - next)->hide();
+        texts.at(next)->show();
+        texts.at(next)->setFocus();
+        next = 1 - next;
+        bare.repaint(Repaint::Changed);
+    }
+}
+BENCHMARK(BM_Floor_Help)->Unit(benchmark::kMicrosecond);
+
+// A new caption and six stones hidden (shown again untimed).
+void BM_Floor_SpreadChange(benchmark::State& state) {
+    BareWindow bare;
+    const QPixmap stone = loadPicture(RuneCatalogue::picturePath(12));
+    for (QLabel* label : bare.stones) {
+        label->setPixmap(stone);
+    }
+    bool cross = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (QLabel* label : bare.stones) {
+            label->show();
+        }
+        bare.repaint(Repaint::Changed);
+        state.ResumeTiming();
+        bare.window.setWindowTitle(cross ? QStringLiteral("Runic Cross")
+                                         : QStringLiteral("Three Life Spread"));
+        for (QLabel* label : bare.stones) {
+            label->hide();
+        }
+        cross = !cross;
+        bare.repaint(Repaint::Changed);
+    }
+}
+BENCHMARK(BM_Floor_SpreadChange)->Unit(benchmark::kMicrosecond);
+
+// A small dialog with an editable drop-down list of the 41 entries, made, shown and closed: both
+// (`open`, `close`) or one of the two timed.
+void BM_Floor_Dialog(benchmark::State& state, bool open, bool close) {
+    BareWindow bare;
+    int exposed = 0;
+    for (auto _ : state) {
+        if (!open) {
+            state.PauseTiming();
+        }
+        auto* dialog = new QDialog(&bare.window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto* list = new QComboBox(dialog);
+        list->setEditable(true);
+        for (const RuneEntry& rune : RuneCatalogue::entries()) {
+            list->addItem(toQString(rune.viewerEntry));
+        }
+        (new QVBoxLayout(dialog))->addWidget(list);
+        dialog->resize(225, 62);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        exposed += untilExposed(*dialog) ? 1 : 0;
+        if (open && !close) {
+            state.PauseTiming();
+        } else if (!open) {
+            state.ResumeTiming();
+        }
+        dialog->close();
+        bare.repaint(Repaint::Changed);
+        settle();
+        bare.repaint(Repaint::Changed);
+        if (open && !close) {
+            state.ResumeTiming();
+        }
+    }
+    if (exposed != state.iterations()) {
+        state.SkipWithError("the dialog did not show");
+    }
+}
+BENCHMARK_CAPTURE(BM_Floor_Dialog, ViewerOpenAndClose, true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor_Dialog, ViewerOpen, true, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Floor_Dialog, ViewerClose, false, true)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor_Resize(benchmark::State& state) {
+    BareWindow bare;
+    bare.window.setWindowState(Qt::WindowNoState);
+    untilOnDisplay(bare.window);
+    const std::array sizes{QSize(1600, 1000), QSize(1280, 800)};
+    std::size_t next = 0;
+    int resized = 0;
+    for (auto _ : state) {
+        bare.window.resize(sizes.at(next));
+        resized += untilResized(bare.window, sizes.at(next)) ? 1 : 0;
+        next = 1 - next;
+        bare.repaint(Repaint::Changed);
+    }
+    if (resized != state.iterations()) {
+        state.SkipWithError("a resize did not reach the window");
+    }
+}
+BENCHMARK(BM_Floor_Resize)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor_Repaint(benchmark::State& state) {
+    BareWindow bare;
+    for (auto _ : state) {
+        bare.repaint(Repaint::Full);
+    }
+}
+BENCHMARK(BM_Floor_Repaint)->Unit(benchmark::kMicrosecond);
 
 // A 1920 x 1080 screen at 96 dots per inch, so that the maximized window has a desktop's size
 // rather than the offscreen platform's 800 x 600.
@@ -422,27 +746,34 @@ void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, con
 
 }  // namespace
 
+// On Qt's offscreen platform unless QT_QPA_PLATFORM names xcb: then on the X display named by
+// DISPLAY, which must be 1920 x 1080 and have a window manager.
 int main(int argc, char* argv[]) {
     if (!scratch().isValid() || !writeScreenConfig(scratchFile(QStringLiteral("screen.json")))) {
         qFatal("no scratch folder for the benchmarks");
     }
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") +
-                                   QFile::encodeName(scratchFile(QStringLiteral("screen.json"))));
+    onDisplay = qgetenv("QT_QPA_PLATFORM") == "xcb";
+    if (!onDisplay) {
+        qputenv("QT_QPA_PLATFORM",
+                QByteArrayLiteral("offscreen:configfile=") +
+                    QFile::encodeName(scratchFile(QStringLiteral("screen.json"))));
+    }
     defaultMessageHandler = qInstallMessageHandler(dropSizeHintWarnings);
     QApplication application(argc, argv);
     QApplication::setApplicationName(toQString(kProgramName));
     installFontSubstitutions();
     if (QGuiApplication::primaryScreen()->geometry().size() != kScreen) {
-        qFatal("the offscreen platform did not take the screen's size");
+        qFatal("the screen is not %d x %d", kScreen.width(), kScreen.height());
     }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::AddCustomContext("screen", QStringLiteral("%1 x %2 offscreen")
+    benchmark::AddCustomContext("screen", QStringLiteral("%1 x %2 %3")
                                               .arg(kScreen.width())
                                               .arg(kScreen.height())
+                                              .arg(QGuiApplication::platformName())
                                               .toStdString());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

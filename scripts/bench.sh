@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures Skelmora against a bare Qt window built with the same settings: the time from the
-# process's start to its first window on screen (Skelmora's splash), and the peak memory once the
-# main window shows. Both run in turn, RUNS times each (15 unless set), on a private Xvfb display
-# with openbox. Then runs the benchmarks of the main window's load and its interactions.
+# process's start to its first window on screen (Skelmora's splash), the peak memory once the
+# main window shows, and the memory of its own (anonymous) it holds at rest after a cast. Both run
+# in turn, RUNS times each (15 unless set), on a private Xvfb display with openbox. Then runs the
+# benchmarks of the main window's load and its interactions twice, on Qt's offscreen platform and
+# on that display, each interaction beside a floor of bare Qt widgets doing the same work.
 #
 #   scripts/bench.sh                   everything, in build/bench
 #   RUNS=5 scripts/bench.sh            fewer start-ups (RUNS=0: none)
@@ -55,9 +57,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# RUNS=0 leaves the start-ups out.
-if ((runs > 0)); then
-  # Xvfb picks a free display itself and writes its number once it accepts clients.
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+{
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
@@ -76,6 +77,10 @@ if ((runs > 0)); then
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
+}
+
+# RUNS=0 leaves the start-ups out.
+if ((runs > 0)); then
 
   # The window manager maps a frame, a child of the root window, for every window it shows: its
   # MapNotify is the moment the window is on screen, and both programs are watched the same way.
@@ -117,8 +122,9 @@ if ((runs > 0)); then
   }
 
   # One start of a program: prints the milliseconds to its first window, the processor time it took
-  # until then in milliseconds, and its peak resident memory in kB once its main window shows. $1 is
-  # the number of windows that show until then.
+  # until then in milliseconds, its peak resident memory in kB once its main window shows, and its
+  # anonymous memory in kB at rest after "Cast Runes" (Space: the button has the focus; the bare
+  # window takes the key and does nothing). $1 is the number of windows that show until then.
   measure() {
     local windows=$1
     shift
@@ -143,11 +149,15 @@ if ((runs > 0)); then
     sleep "$settle"
     local peak
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
+    xdotool key space
+    sleep "$settle"
+    local anonymous
+    anonymous=$(awk '/^Anonymous:/ { print $2 }' "/proc/$program_pid/smaps_rollup")
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=
-    awk -v start="$start" -v shown="$shown" -v cpu="$cpu" -v peak="$peak" \
-      'BEGIN { printf "%.2f %.2f %d\n", (shown - start) * 1000, cpu / 1e6, peak }'
+    awk -v start="$start" -v shown="$shown" -v cpu="$cpu" -v peak="$peak" -v anon="$anonymous" \
+      'BEGIN { printf "%.2f %.2f %d %d\n", (shown - start) * 1000, cpu / 1e6, peak, anon }'
   }
 
   median() {
@@ -167,10 +177,11 @@ if ((runs > 0)); then
   for ((run = 1; run <= runs; run++)); do
     measure 2 "${skelmora[@]}" >>"$work/skelmora.txt"
     measure 1 "${bare[@]}" >>"$work/bare.txt"
-    read -r skelmora_ms skelmora_cpu skelmora_kb <<<"$(tail -n 1 "$work/skelmora.txt")"
-    read -r bare_ms bare_cpu bare_kb <<<"$(tail -n 1 "$work/bare.txt")"
-    printf '  run %2d: Skelmora %7s ms (processor %6s ms) %6s kB   bare %7s ms (%6s ms) %6s kB\n' \
-      "$run" "$skelmora_ms" "$skelmora_cpu" "$skelmora_kb" "$bare_ms" "$bare_cpu" "$bare_kb"
+    read -r skelmora_ms skelmora_cpu skelmora_kb skelmora_anon <<<"$(tail -n 1 "$work/skelmora.txt")"
+    read -r bare_ms bare_cpu bare_kb bare_anon <<<"$(tail -n 1 "$work/bare.txt")"
+    printf '  run %2d: Skelmora %7s ms (processor %6s ms) %6s kB, %6s kB own   ' \
+      "$run" "$skelmora_ms" "$skelmora_cpu" "$skelmora_kb" "$skelmora_anon"
+    printf 'bare %7s ms (%6s ms) %6s kB, %6s kB own\n' "$bare_ms" "$bare_cpu" "$bare_kb" "$bare_anon"
   done
 
   skelmora_start=$(cut -d' ' -f1 "$work/skelmora.txt" | median)
@@ -179,8 +190,10 @@ if ((runs > 0)); then
   bare_cpu=$(cut -d' ' -f2 "$work/bare.txt" | median)
   skelmora_peak=$(cut -d' ' -f3 "$work/skelmora.txt" | median)
   bare_peak=$(cut -d' ' -f3 "$work/bare.txt" | median)
+  skelmora_anon=$(cut -d' ' -f4 "$work/skelmora.txt" | median)
+  bare_anon=$(cut -d' ' -f4 "$work/bare.txt" | median)
   awk -v ss="$skelmora_start" -v bs="$bare_start" -v sc="$skelmora_cpu" -v bc="$bare_cpu" \
-    -v sp="$skelmora_peak" -v bp="$bare_peak" 'BEGIN {
+    -v sp="$skelmora_peak" -v bp="$bare_peak" -v sa="$skelmora_anon" -v ba="$bare_anon" 'BEGIN {
     ratio = ss / bs
     extra = (sp - bp) / 1024
     printf "\nMedians of %d runs          Skelmora   bare window   Skelmora / bare\n", '"$runs"'
@@ -189,26 +202,72 @@ if ((runs > 0)); then
     printf "  processor time until it %7.1f ms  %9.1f ms   %.3f\n", sc, bc, sc / bc
     printf "  peak memory (VmHWM)     %7.1f MB  %9.1f MB   +%.1f MB (target +15 MB: %s)\n",
       sp / 1024, bp / 1024, extra, extra <= 15 ? "met" : "missed"
+    own = (sa - ba) / 1024
+    printf "  own memory after a cast %7.1f MiB %8.1f MiB  +%.1f MiB (target +6.5 MiB: %s)\n",
+      sa / 1024, ba / 1024, own, own <= 6.5 ? "met" : "missed"
   }'
 fi
 
+# Both runs write CSV; the table below joins them.
+run_benchmarks() {
+  local platform=$1
+  echo
+  echo "Benchmarks ($platform, medians of $repetitions repetitions)"
+  QT_QPA_PLATFORM=$platform "$build/skelmora_bench" --benchmark_filter="${BENCH_FILTER:-.}" \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_out="$work/bench-$platform.csv" --benchmark_out_format=csv |
+    grep -v '_mean\|_stddev\|_cv'
+}
+run_benchmarks offscreen
+run_benchmarks xcb
+
 echo
-echo "Benchmarks (offscreen, medians of $repetitions repetitions)"
-"$build/skelmora_bench" --benchmark_filter="${BENCH_FILTER:-.}" \
-  --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-  --benchmark_out="$work/bench.csv" --benchmark_out_format=csv | grep -v '_mean\|_stddev\|_cv'
-echo
-echo "Targets (wall-clock medians)"
-# The load must be under 15 ms and every interaction under 0.5 ms, in wall-clock time, each with
-# the repaint Qt does of what changed. The whole-window repaints, the handlers alone, the load with
-# the first show and the bare window are there to show where the time goes.
-awk -F, -v aggregated=$((repetitions > 1)) 'NR > 1 && (!aggregated || $1 ~ /_median"?$/) {
-  name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-  if (name ~ /\/(full|handler)$/ || name ~ /^BM_(MainWindowLoadAndShow|BareWindow)/) {
-    next
+echo "Targets (wall-clock medians; the floor is bare Qt doing the same work on the same display)"
+# The load must be under 15 ms and every interaction, timed with the repaint Qt does of what
+# changed until it has reached the display, within half a 60 Hz frame (8.3 ms), on both. The
+# whole-window repaints, the handlers alone and the floors show where the time goes.
+awk -F, -v aggregated=$((repetitions > 1)) '
+  BEGIN {
+    floor["BM_CastRunicCross/changed"] = "BM_Floor_Cast"
+    floor["BM_LoadSpread/changed"] = "BM_Floor_Cast"
+    floor["BM_HoverReading/changed"] = "BM_Floor_Reading"
+    floor["BM_PositionsItem/changed"] = "BM_Floor_Reading"
+    floor["BM_ViewerChoice/changed"] = "BM_Floor_Reading"
+    floor["BM_HelpItem/changed"] = "BM_Floor_Help"
+    floor["BM_SpreadChange/changed"] = "BM_Floor_SpreadChange"
+    floor["BM_Resize/changed"] = "BM_Floor_Resize"
+    floor["BM_ViewerOpenAndClose/changed"] = "BM_Floor_Dialog/ViewerOpenAndClose"
+    floor["BM_Viewer/open"] = "BM_Floor_Dialog/ViewerOpen"
+    floor["BM_Viewer/close"] = "BM_Floor_Dialog/ViewerClose"
   }
-  unit = $5; gsub(/"/, "", unit)
-  ms = $3 / (unit == "ns" ? 1e6 : unit == "us" ? 1e3 : unit == "s" ? 1e-3 : 1)
-  target = name == "BM_MainWindowLoad" ? 15 : 0.5
-  printf "  %-34s %9.3f ms  target %4.1f ms: %s\n", name, ms, target, ms <= target ? "met" : "missed"
-}' "$work/bench.csv"
+  { platform = FILENAME ~ /xcb/ ? "xcb" : "offscreen" }
+  $1 ~ /^"?BM_/ && (!aggregated || $1 ~ /_median"?$/) {
+    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+    unit = $5; gsub(/"/, "", unit)
+    ms[platform, name] = $3 / (unit == "ns" ? 1e6 : unit == "us" ? 1e3 : unit == "s" ? 1e-3 : 1)
+    if (!(name in seen)) { seen[name] = 1; order[++count] = name }
+  }
+  function shown(platform, name) {
+    return (platform, name) in ms ? sprintf("%8.3f", ms[platform, name]) : "       -"
+  }
+  END {
+    printf "  %-31s %9s %9s %9s %9s   target\n", "", "offscreen", "floor", "xcb", "floor"
+    for (i = 1; i <= count; i++) {
+      name = order[i]
+      if (name ~ /\/(full|handler)$/ || name ~ /^BM_(Floor_|MainWindowLoadAndShow)/) {
+        continue
+      }
+      target = name == "BM_MainWindowLoad" ? 15 : 8.3
+      met = 1
+      for (p = 1; p <= 2; p++) {
+        platform = p == 1 ? "offscreen" : "xcb"
+        if ((platform, name) in ms && ms[platform, name] > target) {
+          met = 0
+        }
+      }
+      f = name in floor ? floor[name] : ""
+      printf "  %-31s %9s %9s %9s %9s   %4.1f ms: %s\n", name, shown("offscreen", name),
+        f == "" ? "       -" : shown("offscreen", f), shown("xcb", name),
+        f == "" ? "       -" : shown("xcb", f), target, met ? "met" : "missed"
+    }
+  }' "$work/bench-offscreen.csv" "$work/bench-xcb.csv"
