@@ -281,15 +281,15 @@ public:
                 break;
             }
             case Act::HelpItem: {
-                const auto& panel = rune_main_design::kHelpPanels.at(v % 6);
-                if (choose(main.menuItem(panel.item), v, outcome)) {
-                    broken << rules.afterHelpItem(
-                        main.helpBox(panel.id)->objectName().toStdString());
+                const auto panel = static_cast<RuneMain::HelpPanel>(
+                    v % static_cast<quint32>(rune_main_design::kHelpPanelCount));
+                if (choose(main.helpItem(panel), v, outcome)) {
+                    broken << rules.afterHelpItem(main.helpBox(panel)->objectName().toStdString());
                 }
                 break;
             }
             case Act::ChooseSpread: {
-                const auto& spread = kDesignSpreads.at(v % 4);
+                const auto& spread = kDesignSpreads.at(v % kDesignSpreads.size());
                 if (choose(main.spreadItem(spread.kind), v, outcome)) {
                     broken << rules.afterSpreadChosen(spread.kind);
                 }
@@ -357,7 +357,7 @@ public:
                 broken << afterViewerClosed();
                 break;
             case Act::LoadGoodFile: {
-                const auto& spread = kDesignSpreads.at(v % 4);
+                const auto& spread = kDesignSpreads.at(v % kDesignSpreads.size());
                 CastSlots slots;
                 std::mt19937 draw(v);
                 for (int slot = 1; slot <= CastSlots::kCount; ++slot) {

@@ -11,9 +11,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/rgb.h"
 #include "core/spread_catalogue.h"
-#include "ui/toolkit/rgb.h"
-#include "ui/toolkit/twip_rect.h"
+#include "core/twip_rect.h"
 
 namespace skelmora::testing {
 

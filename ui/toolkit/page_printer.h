@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "ui/toolkit/twip_rect.h"
+#include "core/twip_rect.h"
 
 class QWidget;
 

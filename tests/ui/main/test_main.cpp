@@ -510,9 +510,7 @@ void TestMain::pointingAtARuneShowsItsReading_data() {
     QTest::addColumn<PositionId>("position");
     // Each row is named after the position's reading operation.
     for (const DesignPosition& position : kDesignPositions) {
-        QTest::newRow(
-            rune_main_design::kPositions.at(static_cast<std::size_t>(position.id)).reading.data())
-            << position.id;
+        QTest::newRow(SpreadCatalogue::position(position.id).reading.data()) << position.id;
     }
 }
 
