@@ -160,48 +160,16 @@ void TestMain::labelsHaveTheirDesignLook_data() {
     QTest::addColumn<bool>("centred");
     QTest::addColumn<bool>("wraps");
     QTest::addColumn<Rgb>("colour");
-    QTest::newRow("lblThrRuneAct") << "lblThrRuneAct"
-                                   << "Action"
-                                   << "System" << 13 << true << false << true << false << kRed;
-    QTest::newRow("lblThrRuneChal") << "lblThrRuneChal"
-                                    << "Challenge"
-                                    << "System" << 13 << true << false << true << false << kRed;
-    QTest::newRow("lblThrRuneOvr") << "lblThrRuneOvr"
-                                   << "Overview"
-                                   << "System" << 13 << true << false << true << false << kRed;
-    QTest::newRow("lblRcNow") << "lblRcNow"
-                              << "Now"
-                              << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcPast") << "lblRcPast"
-                               << "Past"
-                               << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcFuture") << "lblRcFuture"
-                                 << "Future"
-                                 << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcFound") << "lblRcFound"
-                                << "Foundation"
-                                << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcChal") << "lblRcChal"
-                               << "Challenge"
-                               << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcOut") << "lblRcOut"
-                              << "Outcome"
-                              << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblThrLfBirth") << "lblThrLfBirth"
-                                   << "Birth and Childhood"
-                                   << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfPresent") << "lblThrLfPresent"
-                                     << "Present"
-                                     << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfFutLf") << "lblThrLfFutLf"
-                                   << "Future in This Life"
-                                   << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfPastInc") << "lblThrLfPastInc"
-                                     << "Past Incarnation"
-                                     << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfFutInc") << "lblThrLfFutInc"
-                                    << "Future Incarnation"
-                                    << "System" << 13 << true << false << true << true << kBlue;
+    // Every position label: its name in "System" 9.75 pt bold, centred, in its spread's colour.
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (position.isNamed()) {
+            const DesignPosition& design = designPosition(position.id);
+            const DesignSpread& spread = designSpread(design.spread);
+            QTest::newRow(design.label.data())
+                << toQString(design.label) << toQString(design.name) << "System" << 13 << true
+                << false << true << spread.labelsWrap << spread.base;
+        }
+    }
     QTest::newRow("lblRuneName") << "lblRuneName"
                                  << "Birth and Childhood"
                                  << "Times New Roman" << 24 << true << true << true << false
@@ -363,15 +331,17 @@ void TestMain::spreadMenuSwitchesSpreads_data() {
     QTest::addColumn<SpreadKind>("spread");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("Odins Rune") << SpreadKind::OdinsRune << "Odins Rune" << QStringList{};
-    QTest::newRow("Three Rune Spread") << SpreadKind::ThreeRune << "Three Rune Spread"
-                                       << QStringList{"mnuOverview", "mnuThrRuneChal", "mnuAction"};
-    QTest::newRow("Runic Cross") << SpreadKind::RunicCross << "Runic Cross"
-                                 << QStringList{"mnuNow",        "mnuPast",      "mnuFuture",
-                                                "mnuFoundation", "mnuChallenge", "mnuOutcome"};
-    QTest::newRow("Three Life Spread")
-        << SpreadKind::ThreeLife << "Three Life Spread"
-        << QStringList{"mnuBirthChild", "mnuPresent", "mnuFutLf", "mnuPastInc", "mnuFutInc"};
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const DesignSpread& design = designSpread(spread.kind);
+        QStringList items;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread == spread.kind && !position.item.empty()) {
+                items << toQString(position.item);
+            }
+        }
+        QTest::newRow(design.identifier.data())
+            << spread.kind << toQString(design.identifier) << items;
+    }
 }
 
 void TestMain::spreadMenuSwitchesSpreads() {
@@ -404,15 +374,14 @@ void TestMain::spreadMenuSwitchesSpreads() {
 
 void TestMain::choosingASpreadDiscardsTheCast() {
     // From a busy board: a cast rune, its reading and a help panel over it.
-    for (SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune, SpreadKind::RunicCross,
-                              SpreadKind::ThreeLife}) {
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
         Fixture busy;
         busy.cast();
         movePointerOver(busy.main.positionImage(PositionId::OdinsRune));
         busy.main.ShowHelpPanel(HelpPanel::History);
         QCOMPARE(busy.shownControls(),
                  sorted(QStringList{"imgRune1", "txtRuneHistory"} + kRuneReading));
-        busy.choose(spread);
+        busy.choose(spread.kind);
         QCOMPARE(busy.shownControls(), QStringList{});
         QCOMPARE(busy.main.castSlots(), CastSlots{});
     }
@@ -632,20 +601,21 @@ void TestMain::castTellsWhatWasCast_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("told");
     // The draws: 12 Eihwaz, 3 Othila, 38 Dagaz, 20 Kano, 9 Mannaz reversed, 27 Raido; each spread
-    // in its reading order.
+    // in its reading order, each position by its name: "Three Rune Spread: Overview, Dagaz;
+    // Challenge, Othila; Action, Eihwaz".
     QTest::newRow("start-up") << "Skelmora"
                               << "Odins Rune: Eihwaz";
-    QTest::newRow("Three Rune Spread")
-        << "Three Rune Spread"
-        << "Three Rune Spread: Overview, Dagaz; Challenge, Othila; Action, Eihwaz";
-    QTest::newRow("Runic Cross")
-        << "Runic Cross"
-        << "Runic Cross: Now, Eihwaz; Past, Othila; Future, Dagaz; "
-           "Foundation, Kano; Challenge, Mannaz (Reversed); Outcome, Raido";
-    QTest::newRow("Three Life Spread")
-        << "Three Life Spread"
-        << "Three Life Spread: Birth and Childhood, Eihwaz; Present, Othila; Future in This Life, "
-           "Dagaz; Past Incarnation, Kano; Future Incarnation, Mannaz (Reversed)";
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const QString caption = toQString(designSpread(spread.kind).identifier);
+        QStringList runes;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread == spread.kind) {
+                const QString rune = toQString(designRune(kFirstDraws.at(position.slot - 1)).entry);
+                runes << (position.name.empty() ? rune : toQString(position.name) + ", " + rune);
+            }
+        }
+        QTest::newRow(qPrintable(caption)) << caption << caption + ": " + runes.join("; ");
+    }
     QTest::newRow("no spread") << "Runic Cross "
                                << "";
 }

@@ -10,6 +10,7 @@
 #include "core/rune_catalogue.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
+#include "tests/support/runes.h"
 #include "tests/ui/print/pdf_document.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
@@ -388,26 +389,31 @@ void TestPrint::spreadPages_data() {
     QTest::addColumn<QList<int>>("runes");
     QTest::addColumn<Rgb>("labelColour");  // the spread's base colour
 
-    // Read Overview, Challenge, Action: slots 3, 2, 1.
-    QTest::newRow("Three Rune Spread")
-        << "Three Rune Spread" << CastSlots{1, 6, 12, 20, 30, 40}
-        << QStringList{"Overview", "Challenge", "Action"} << QStringList{"Eihwaz", "Ansuz", "Uruz"}
-        << QStringList{"Defense", "Signals (Reversed)", "Strength"} << QList<int>{12, 6, 1} << kRed;
-    QTest::newRow("Runic Cross") << "Runic Cross" << CastSlots{3, 8, 15, 20, 27, 41}
-                                 << QStringList{"Now",        "Past",      "Future",
-                                                "Foundation", "Challenge", "Outcome"}
-                                 << QStringList{"Othila", "Mannaz", "Nauthiz",
-                                                "Kano",   "Raido",  "Odin"}
-                                 << QStringList{"Separation", "Self",    "Constraint (Reversed)",
-                                                "Opening",    "Journey", "The Unknown"}
-                                 << QList<int>{3, 8, 15, 20, 27, 41} << kGreen;
-    QTest::newRow("Three Life Spread")
-        << "Three Life Spread" << CastSlots{10, 16, 23, 31, 36, 38}
-        << QStringList{"Birth and Childhood", "Present", "Future in This Life", "Past Incarnation",
-                       "Future Incarnation"}
-        << QStringList{"Algiz", "Perth", "Wunjo", "Laguz", "Sowelu"}
-        << QStringList{"Protection", "Initiation", "Joy", "Flow (Reversed)", "Wholeness"}
-        << QList<int>{10, 16, 23, 31, 36} << kBlue;
+    // Every spread of many runes, a page a position in the order it is read: the Three Rune
+    // Spread's Overview, Challenge, Action are slots 3, 2, 1. Slot 2 holds a reversed rune.
+    const CastSlots slots{3, 6, 15, 20, 27, 41};
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        if (spread.positionCount == 1) {
+            continue;
+        }
+        const DesignSpread& design = designSpread(spread.kind);
+        QStringList positions;
+        QStringList names;
+        QStringList meanings;
+        QList<int> runes;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread == spread.kind) {
+                const DesignRune& rune = designRune(slots[position.slot]);
+                positions << toQString(position.name);
+                names << toQString(rune.name);
+                meanings << toQString(rune.meaning);
+                runes << rune.number;
+            }
+        }
+        QTest::newRow(design.identifier.data())
+            << toQString(design.identifier) << slots << positions << names << meanings << runes
+            << design.base;
+    }
 }
 
 void TestPrint::spreadPages() {
