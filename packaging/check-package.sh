@@ -31,10 +31,14 @@ build_package() {
   cpack --config "$1/CPackConfig.cmake" -G DEB -B "$2" >/dev/null
 }
 
-build_package "$build" "$work/deb"
-# Optimized as Debian builds its packages.
-if grep -o '"command": "[^"]*"' "$build/compile_commands.json" | grep -v -- ' -O2 ' |
-  grep -q .; then
+# Under a umask that lets the group write, the second build below under one that keeps everything
+# from everyone else.
+(
+  umask 0002
+  build_package "$build" "$work/deb"
+)
+# Optimized as Debian builds its packages: CMake writes each compile command on a line of its own.
+if grep '"command":' "$build/compile_commands.json" | grep -v -- ' -O2 ' | grep -q .; then
   fail "the release build compiles something without -O2"
 fi
 ! grep -q -- ' -O3 ' "$build/compile_commands.json" || fail "the release build compiles with -O3"
