@@ -17,6 +17,7 @@
 #include "tests/support/main_window.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/qt_settings.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -81,7 +82,11 @@ class TestSpreadFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() {
+        installFontSubstitutions();
+        // As the program does: the real dialogs below write no settings of the user's.
+        keepNoQtSettings();
+    }
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void savedCastLoadsBackInAnotherSpread();
