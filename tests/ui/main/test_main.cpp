@@ -116,6 +116,8 @@ private Q_SLOTS:
 
     void helpPanelsOpenOneAtATime();
     void helpTextsFitTheirBoxes();
+    void textsFitTheirLabels_data();
+    void textsFitTheirLabels();
     void cloudsHideTheReadingOnlyWithoutHelp();
     void castAndReadingCloseTheHelp();
 
@@ -1020,6 +1022,86 @@ void TestMain::helpTextsFitTheirBoxes() {
         }
     }
     f.main.close();
+}
+
+void TestMain::textsFitTheirLabels_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("clearOf");  // the pictures that show with them
+    // Each position label its caption, over its spread's stones; the reading's title and
+    // paragraph a rune's name and interpretation beside the small picture, or a position's name
+    // and description without it; the meaning line every meaning. The longest of each is among
+    // them.
+    QStringList names;
+    QStringList meanings;
+    QStringList interpretations;
+    QStringList positions;
+    QStringList descriptions;
+    // The texts the program shows, from its own catalogues.
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        names << toQString(rune.name);
+        meanings << toQString(rune.meaning);
+        interpretations << RuneCatalogue::loadInterpretation(rune.number);
+    }
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (position.isNamed()) {
+            QStringList stones;
+            for (const SpreadPosition& other : SpreadCatalogue::positions(position.spread)) {
+                stones << toQString(other.image);
+            }
+            QTest::newRow(position.label.data())
+                << toQString(position.label) << QStringList{toQString(position.name)} << stones;
+            positions << toQString(position.name);
+            descriptions << SpreadCatalogue::loadDescription(position.id);
+        }
+    }
+    const QStringList small{"imgIntrp"};
+    QTest::newRow("lblRuneName, a rune") << "lblRuneName" << names << small;
+    QTest::newRow("lblRuneName, a position") << "lblRuneName" << positions << QStringList{};
+    QTest::newRow("lblMeaning") << "lblMeaning" << meanings << small;
+    QTest::newRow("lblInterp, a rune") << "lblInterp" << interpretations << small;
+    QTest::newRow("lblInterp, a position") << "lblInterp" << descriptions << QStringList{};
+}
+
+// At the design size every text stands whole inside its label, and its letters stay clear of
+// every picture that shows with it.
+void TestMain::textsFitTheirLabels() {
+    QFETCH(QString, label);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, clearOf);
+    Fixture f;
+    CaptionLabel* shown = f.main.centralWidget()->findChild<CaptionLabel*>(label);
+    QVERIFY(shown);
+    const QFontMetrics metrics(shown->font());
+    const int flags =
+        static_cast<int>(shown->alignment()) | (shown->wordWrap() ? Qt::TextWordWrap : 0);
+    for (const QString& text : texts) {
+        const QRect laidOut =
+            metrics.boundingRect(QRect(QPoint(0, 0), QSize(shown->width(), 1 << 20)), flags, text)
+                .translated(shown->pos());
+        QVERIFY2(shown->geometry().contains(laidOut),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 x %3 pixels; %4 has %5 x %6")
+                                .arg(text)
+                                .arg(laidOut.width())
+                                .arg(laidOut.height())
+                                .arg(label)
+                                .arg(shown->width())
+                                .arg(shown->height())));
+        // A line's letters, where the label shows one line from its top.
+        QRect letters = laidOut;
+        if (!shown->wordWrap()) {
+            const int left = shown->textAlign() == TextAlign::Centre
+                                 ? (shown->width() - metrics.horizontalAdvance(text)) / 2
+                                 : 0;
+            letters = metrics.tightBoundingRect(text).translated(shown->pos() +
+                                                                 QPoint(left, metrics.ascent()));
+        }
+        for (const QString& name : clearOf) {
+            const QWidget* picture = f.main.centralWidget()->findChild<QWidget*>(name);
+            QVERIFY2(!picture->geometry().intersects(letters),
+                     qPrintable(QStringLiteral("\"%1\" runs under %2").arg(text, name)));
+        }
+    }
 }
 
 void TestMain::cloudsHideTheReadingOnlyWithoutHelp() {
