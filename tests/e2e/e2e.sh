@@ -203,23 +203,24 @@ menu_keys() {
     xdotool key --delay 60 "$@"
 }
 
-declare -A SPREAD_DOWN=([odin]=0 [three]=1 [cross]=2 [life]=3)
-declare -A CAPTION=([odin]="Odins Rune" [three]="Three Rune Spread" [cross]="Runic Cross"
-    [life]="Three Life Spread")
-declare -A STONES=(
-    [odin]="imgRune1"
-    [three]="imgThrRuneAct imgThrRuneChal imgThrRuneOvr"
-    [cross]="imgRcNow imgRcPast imgRcFuture imgRcFound imgRcChal imgRcOut"
-    [life]="imgThrLfBirth imgThrLfPresent imgThrLfFutLf imgThrLfPastInc imgThrLfFutInc"
-)
-declare -A LABELS=(
-    [odin]=""
-    [three]="lblThrRuneAct lblThrRuneChal lblThrRuneOvr"
-    [cross]="lblRcNow lblRcPast lblRcFuture lblRcFound lblRcChal lblRcOut"
-    [life]="lblThrLfBirth lblThrLfPresent lblThrLfFutLf lblThrLfPastInc lblThrLfFutInc"
-)
-declare -A BASE=([three]="255 0 0" [cross]="0 255 0" [life]="0 0 255")
-declare -A HIGHLIGHT=([three]="255 255 255" [cross]="255 0 0" [life]="255 0 0")
+# The spreads, in Spread menu order, from the design file: each under a key of its own, the
+# scenario's four by the names it uses for them.
+declare -A SPREAD_DOWN=() CAPTION=() STONES=() LABELS=() BASE=() HIGHLIGHT=()
+SPREADS=()
+declare -A SCENARIO_KEY=(["Odins Rune"]=odin ["Three Rune Spread"]=three ["Runic Cross"]=cross
+    ["Three Life Spread"]=life)
+while IFS='|' read -r kind _ caption base highlight stones labels _; do
+    [[ $kind == spread ]] || continue
+    key=${SCENARIO_KEY[$caption]:-spread${#SPREADS[@]}}
+    SPREAD_DOWN[$key]=${#SPREADS[@]}
+    SPREADS+=("$key")
+    CAPTION[$key]=$caption
+    STONES[$key]=$stones
+    LABELS[$key]=$labels
+    BASE[$key]=$base
+    HIGHLIGHT[$key]=$highlight
+done <"$3"
+((${#SPREADS[@]} > 0)) || fail "$3 gives no spreads"
 # Glyph pixels of the smallest label ("Now") in its colour; a star or two never reaches it.
 LABEL_PIXELS=12
 
@@ -465,7 +466,7 @@ step_splash() {
     ((CW == SCREEN_W)) || fail "the maximized main window is $CW wide"
     # Only the button shows at first: no stone, no reading.
     local spread
-    for spread in odin three cross life; do
+    for spread in "${SPREADS[@]}"; do
         stones_hidden "$spread" || fail "$WHY"
     done
     reading_hidden || fail "$WHY"
@@ -479,10 +480,10 @@ splash_gone() {
 step_cast_every_spread() {
     step "casting in every spread"
     local spread other
-    for spread in odin three cross life; do
+    for spread in "${SPREADS[@]}"; do
         choose_spread "$spread"
         # Choosing clears the board; only the button shows until the cast.
-        for other in odin three cross life; do
+        for other in "${SPREADS[@]}"; do
             wait_screen "chose-$spread" 10 stones_hidden "$other"
         done
         cast

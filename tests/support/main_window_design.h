@@ -53,16 +53,17 @@ inline constexpr std::array<DesignPlace, 12> kOwnDesignPlaces{{
 struct DesignSpread {
     SpreadKind kind;
     std::string_view identifier;
+    std::string_view item;  // its Spread menu item's caption
     Rgb base;
     Rgb highlight;
     bool labelsWrap = false;
 };
 
 inline constexpr std::array<DesignSpread, 4> kDesignSpreads{{
-    {SpreadKind::OdinsRune, "Odins Rune", kBlack, kBlack},  // no label
-    {SpreadKind::ThreeRune, "Three Rune Spread", kRed, kWhite},
-    {SpreadKind::RunicCross, "Runic Cross", kGreen, kRed},
-    {SpreadKind::ThreeLife, "Three Life Spread", kBlue, kRed, true},
+    {SpreadKind::OdinsRune, "Odins Rune", "Odins Rune", kBlack, kBlack},  // no label
+    {SpreadKind::ThreeRune, "Three Rune Spread", "Three  Rune Spread", kRed, kWhite},
+    {SpreadKind::RunicCross, "Runic Cross", "Runic Cross", kGreen, kRed},
+    {SpreadKind::ThreeLife, "Three Life Spread", "Three Life Spread", kBlue, kRed, true},
 }};
 
 inline const DesignSpread& designSpread(SpreadKind kind) {
