@@ -558,12 +558,20 @@ private:
 
     // The pointer moves there through the window, so the control on top there gets it; says
     // whether any of the control was in view.
-    bool pointAt(const QWidget* widget, quint32 v) const {
+    // A pointer that is there already makes no movement, so it comes from a pixel beside.
+    bool pointAt(const QWidget* widget, quint32 v) {
         const std::optional<QPoint> at = pointIn(widget, v);
-        if (at) {
-            QTest::mouseMove(main.windowHandle(), widget->mapTo(&main, *at));
+        if (!at) {
+            return false;
         }
-        return at.has_value();
+        const QPoint inWindow = widget->mapTo(&main, *at);
+        if (inWindow == pointer_) {
+            const QPoint beside = *at + QPoint(at->x() > 0 ? -1 : 1, 0);
+            QTest::mouseMove(main.windowHandle(), widget->mapTo(&main, beside));
+        }
+        QTest::mouseMove(main.windowHandle(), inWindow);
+        pointer_ = inWindow;
+        return true;
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes) const {
@@ -677,6 +685,7 @@ private:
     }
 
     BoardSnapshot viewerOpenedOver_;
+    QPoint pointer_{-1, -1};  // where the pointer was moved last, in the window
 };
 
 // A journey's first step to break a rule, and what it broke.
