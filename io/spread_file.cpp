@@ -9,11 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cerrno>
 #include <limits>
+
+#include "io/file_save.h"
 
 namespace skelmora {
 
@@ -119,19 +120,6 @@ std::variant<QString, SpreadFileError> readIdentifier(QByteArrayView record) {
     return QString(decoder.decode(name));
 }
 
-// The system's wording, which starts upper-case, as the rest of a sentence.
-QString asReason(QString text) {
-    if (!text.isEmpty()) {
-        text[0] = text[0].toLower();
-    }
-    return text;
-}
-
-// Qt's wording for anything not named below.
-QString systemReason(int error) {
-    return asReason(qt_error_string(error));
-}
-
 // Whether the folder at `folder` holds an entry that is not valid UTF-8 and reads as `name` with
 // U+FFFD in place of its bad bytes. Qt's own listings leave such entries out.
 bool holdsUndecodable(const QString& folder, const QString& name) {
@@ -217,48 +205,6 @@ std::optional<SpreadFileError> unreadableKind(const struct stat& status) {
         return tooLarge();
     }
     return std::nullopt;
-}
-
-// Why a save failed, from the error the system gave.
-QString saveFailure(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("you do not have permission to write in that folder");
-        case EROFS:
-            return QStringLiteral("the disk is read-only");
-        case ENOSPC:
-            return QStringLiteral("the disk is full");
-        case EDQUOT:
-            return QStringLiteral("your disk quota is used up");
-        case EFBIG:
-            return QStringLiteral("the file would be larger than this system allows");
-        case ENOENT:
-            return QStringLiteral("the folder does not exist");
-        case ENOTDIR:
-            return QStringLiteral("a part of the path is a file, not a folder");
-        case EISDIR:
-            return QStringLiteral("there is a folder of that name");
-        case ELOOP:
-            return QStringLiteral("the way there leads through too many symbolic links");
-        case ENAMETOOLONG:
-            return QStringLiteral("the name is too long");
-        case EIO:
-            return QStringLiteral("the disk could not write it");
-        default:
-            return systemReason(error);
-    }
-}
-
-// Qt's file classes give only the system's text for an error; these are the ones said otherwise.
-QString saveFailure(const QString& qtReason) {
-    for (const int error : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, EISDIR,
-                            ELOOP, ENAMETOOLONG, EIO}) {
-        if (qtReason == qt_error_string(error)) {
-            return saveFailure(error);
-        }
-    }
-    return asReason(qtReason);
 }
 
 class Descriptor {
@@ -405,44 +351,8 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
 }
 
 std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes) {
-    // QSaveFile refuses these two itself, in words of its own that repeat the whole path.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            return saveFailure(EISDIR);
-        }
-        if (::access(name.constData(), W_OK) != 0) {
-            return errno == EACCES ? QStringLiteral("the file is read-only") : saveFailure(errno);
-        }
-    }
-
-    QSaveFile file(path);
-    // Without a new file beside it, the file is written over where it is, as a plain save would.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return saveFailure(file.errorString());
-    }
-    // Written past Qt, which loses the system's error when a write stops short, as one does at a
-    // size limit: the first write fills the file up to it and only the next one fails.
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(file.handle(), bytes.constData() + written,
-                                      static_cast<size_t>(bytes.size() - written));
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            file.cancelWriting();
-            return saveFailure(error);
-        }
-        written += count;
-    }
-    if (!file.commit()) {
-        return saveFailure(file.errorString());
-    }
-    return std::nullopt;
+    // Whatever the reader takes can be put back.
+    return saveFile(path, bytes, kMaxSpreadFileSize);
 }
 
 }  // namespace skelmora

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
 #include <functional>
 
 namespace skelmora::testing {
@@ -57,6 +62,49 @@ inline ChildOutcome inChild(const std::function<QByteArray()>& act) {
         outcome.status = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     }
     return outcome;
+}
+
+inline constexpr uid_t kNobody = 65534;
+
+// Gives `path` and, for a folder, all in it to nobody.
+inline bool handOverToNobody(const QString& path) {
+    const auto handOver = [](const QString& entry) {
+        return ::lchown(QFile::encodeName(entry).constData(), kNobody, kNobody) == 0;
+    };
+    bool handedOver = handOver(path);
+    QDirIterator entries(path,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        handedOver = handOver(entries.next()) && handedOver;
+    }
+    return handedOver;
+}
+
+// Root passes every mode check, and the tests run as root in CI: there, what the modes decide is
+// tried as nobody, in a child process. Anyone else is bound by the modes already and runs `act` in
+// place.
+inline QString asNobody(const std::function<QString()>& act) {
+    if (::geteuid() != 0) {
+        return act();
+    }
+    const ChildOutcome outcome = inChild([&act] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0) {
+            ::_exit(2);
+        }
+        return act().toUtf8();
+    });
+    return outcome.succeeded() ? QString::fromUtf8(outcome.output)
+                               : QStringLiteral("(the child as nobody failed)");
+}
+
+// asNobody() with `folder` and all in it handed over to nobody first, where it runs as nobody.
+inline QString unprivileged(const QString& folder, const std::function<QString()>& act) {
+    if (::geteuid() == 0 && !handOverToNobody(folder)) {
+        return QStringLiteral("(the folder could not be handed over to nobody)");
+    }
+    return asNobody(act);
 }
 
 }  // namespace skelmora::testing
