@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -58,24 +59,53 @@ QByteArrayView withoutBlanks(QByteArrayView text) {
     return text;
 }
 
-// Only what the writer writes, give or take blanks: no plus, no leading zeros, no "-0".
+// UTF-16 with its byte-order mark, or without one, with every character in the first 256 of
+// Unicode: a NUL byte in every other place, and only there.
+bool isUtf16(QByteArrayView bytes) {
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
+        return true;
+    }
+    if (bytes.size() % 2 != 0) {
+        return false;
+    }
+    for (const int zero : {0, 1}) {
+        bool inEveryOther = true;
+        for (qsizetype i = 0; i < bytes.size() && inEveryOther; ++i) {
+            inEveryOther = (bytes[i] == '\0') == (i % 2 == zero);
+        }
+        if (inEveryOther) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only what the writer writes, give or take blanks: no plus, no leading zeros, no "-0". A whole
+// number written otherwise is called what it is.
 std::variant<RuneNumber, SpreadFileError> readSlot(QByteArrayView record, int line) {
     QByteArrayView digits = withoutBlanks(record);
+    const bool plus = digits.startsWith('+');
     const bool negative = digits.startsWith('-');
-    if (negative) {
+    if (plus || negative) {
         digits = digits.sliced(1);
     }
-    const auto notANumber = [line] {
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
         return failure(QStringLiteral("line %1 is not a whole number").arg(line));
-    };
-    if (digits.isEmpty() || (digits.size() > 1 && digits.front() == '0') ||
-        (negative && digits == "0")) {
-        return notANumber();
     }
-    for (const char c : digits) {
-        if (!isDigit(c)) {
-            return notANumber();
-        }
+    const auto writtenWith = [line](const char* what) {
+        return failure(QStringLiteral("the number on line %1 is written with %2")
+                           .arg(line)
+                           .arg(QLatin1String(what)));
+    };
+    if (plus) {
+        return writtenWith("a plus sign");
+    }
+    if (negative && digits == "0") {
+        return failure(QStringLiteral("the number on line %1 is zero with a minus sign").arg(line));
+    }
+    if (digits.size() > 1 && digits.front() == '0') {
+        return writtenWith(digits.size() > 2 && digits[1] == '0' ? "leading zeros"
+                                                                 : "a leading zero");
     }
     // Six digits or more is out of range anyway, and would not fit an int once long enough.
     int value = 0;
@@ -254,6 +284,14 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
     }
     if (bytes.size() > kMaxSpreadFileSize) {
         return tooLarge();
+    }
+    // Editors that save text in other ways mark it at the start, or, for UTF-16 without a mark,
+    // give every other byte as NUL.
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        return failure(QStringLiteral("it starts with a UTF-8 byte-order mark"));
+    }
+    if (isUtf16(bytes)) {
+        return failure(QStringLiteral("it is UTF-16 text"));
     }
     // No text holds a NUL byte; a picture, an archive or a program does.
     if (bytes.contains('\0')) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
@@ -337,10 +338,24 @@ void TestIo::rejectsBadContent_data() {
     row("word", joined(crossLines(4, "Tiwaz")), "line 4 is not a whole number");
     row("empty line", joined(crossLines(2, "")), "line 2 is not a whole number");
     row("blanks only", joined(crossLines(3, " \t ")), "line 3 is not a whole number");
-    row("plus sign", joined(crossLines(4, "+5")), "line 4 is not a whole number");
-    row("leading zero", joined(crossLines(5, "07")), "line 5 is not a whole number");
-    row("minus zero", joined(crossLines(6, "-0")), "line 6 is not a whole number");
     row("lone minus", joined(crossLines(7, "-")), "line 7 is not a whole number");
+    row("lone plus", joined(crossLines(7, "+")), "line 7 is not a whole number");
+    row("plus and minus", joined(crossLines(2, "+-5")), "line 2 is not a whole number");
+    // Whole numbers all the same, only not as Save writes them.
+    row("plus sign", joined(crossLines(4, "+5")),
+        "the number on line 4 is written with a plus sign");
+    row("plus sign before a leading zero", joined(crossLines(4, "+05")),
+        "the number on line 4 is written with a plus sign");
+    row("leading zero", joined(crossLines(5, "07")),
+        "the number on line 5 is written with a leading zero");
+    row("leading zeros", joined(crossLines(2, "00012")),
+        "the number on line 2 is written with leading zeros");
+    row("leading zero of a negative number", joined(crossLines(3, " -07")),
+        "the number on line 3 is written with a leading zero");
+    row("two zeros", joined(crossLines(3, "00")),
+        "the number on line 3 is written with a leading zero");
+    row("minus zero", joined(crossLines(6, "-0")),
+        "the number on line 6 is zero with a minus sign");
     row("two numbers", joined(crossLines(2, "1 2")), "line 2 is not a whole number");
     row("decimal point", joined(crossLines(3, "1.0")), "line 3 is not a whole number");
     row("vertical tab is no blank", joined(crossLines(4, "\v4")), "line 4 is not a whole number");
@@ -351,6 +366,21 @@ void TestIo::rejectsBadContent_data() {
         "the spread name on its first line is longer than 1024 characters");
 
     row("NUL byte", joined(crossLines(1, QByteArray("\"Runic\0Cross\"", 13))), "it is not text");
+    row("UTF-8 byte-order mark", "\xef\xbb\xbf" + kCrossFile,
+        "it starts with a UTF-8 byte-order mark");
+    const auto utf16 = [](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(
+            encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(QString::fromLatin1(kCrossFile)));
+    };
+    row("UTF-16, little-endian", utf16(QStringConverter::Utf16LE, true), "it is UTF-16 text");
+    row("UTF-16, big-endian", utf16(QStringConverter::Utf16BE, true), "it is UTF-16 text");
+    row("UTF-16, little-endian, no mark", utf16(QStringConverter::Utf16LE, false),
+        "it is UTF-16 text");
+    row("UTF-16, big-endian, no mark", utf16(QStringConverter::Utf16BE, false),
+        "it is UTF-16 text");
+    row("NUL in every other byte but one", utf16(QStringConverter::Utf16LE, false) + "\r\n",
+        "it is not text");
     row("a 1 MiB line", joined(crossLines(1, '"' + QByteArray(1 << 20, 'r') + '"')),
         "it is larger than 64 KiB");
     row("one byte past the limit", QByteArray(kMaxSpreadFileSize + 1, '1'),

@@ -328,6 +328,13 @@ void TestSpreadFiles::badFilesChangeNothing_data() {
                                   "the number on line 2 is not between -32768 and 32767");
     QTest::newRow("a picture") << "file" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00", 12)
                                << notASpreadFile("it is not text");
+    QTest::newRow("a plus sign") << "file"
+                                 << QByteArray("\"Odins Rune\"\r\n+1\r\n5\r\n9\r\n1\r\n1\r\n1\r\n")
+                                 << notASpreadFile(
+                                        "the number on line 2 is written with a plus sign");
+    // "Odin" in quotes and CR LF, as UTF-16 with its byte-order mark.
+    QTest::newRow("UTF-16") << "file" << QByteArray::fromHex("fffe22004f00640069006e0022000d000a00")
+                            << notASpreadFile("it is UTF-16 text");
     QTest::newRow("folder") << "folder" << QByteArray() << unreadable("it is a folder, not a file");
     QTest::newRow("FIFO") << "fifo" << QByteArray() << unreadable("it is a pipe, not a file");
     QTest::newRow("symbolic link loop")
