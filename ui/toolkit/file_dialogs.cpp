@@ -1,11 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/file_dialogs.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace skelmora {
+namespace {
+
+// Qt's dialog does nothing at all when a new name is longer than the folder takes; this one
+// hands the name back, so that the caller can say why the file cannot be made.
+class NameReturningDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !QFileInfo::exists(chosen.front())) {
+            const QFileInfo name(chosen.front());
+            const long longest =
+                ::pathconf(QFile::encodeName(name.path()).constData(), _PC_NAME_MAX);
+            if (longest >= 0 && QFile::encodeName(name.fileName()).size() > longest) {
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
 
 QStringList qtNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -29,7 +55,7 @@ QString QtFileDialogs::saveFileName(const FileDialogRequest& request) {
 }
 
 QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(parent_, request.title);
+    NameReturningDialog dialog(parent_, request.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name that does not exist comes back, so that Load can say so itself.
     dialog.setFileMode(QFileDialog::AnyFile);

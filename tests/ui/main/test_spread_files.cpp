@@ -71,6 +71,8 @@ void answerDialog(QString& openedIn, const std::function<QString()>& answer) {
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(answer());
         // QFileDialog hides its own accept(), which takes the name as its OK button does.
         static_cast<QDialog*>(dialog)->accept();
+        // A dialog that will not take the name is cancelled, rather than left up for ever.
+        QTimer::singleShot(2000, dialog, [dialog] { dialog->reject(); });
     });
     poll->start(10);
 }
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void slotsWithoutARune();
     void failedSaveKeepsTheEarlierFile();
     void dialogsStartInTheFolderLastUsed();
+    void nameTooLongForTheDisk();
 };
 
 void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
@@ -505,6 +508,36 @@ void TestSpreadFiles::dialogsStartInTheFolderLastUsed() {
                  .isEmpty());
     QCOMPARE(fresh, workingFolder);
     QVERIFY(parts.fakes.messages.shown.isEmpty());
+}
+
+// A name longer than the disk takes, typed into the real dialogs: Qt's own would do nothing at
+// all, the program says what is wrong.
+void TestSpreadFiles::nameTooLongForTheDisk() {
+    MainWindowParts parts;
+    QtFileDialogs dialogs;
+    RuneMain main({parts.fakes.messages, dialogs, parts.fakes.printer, parts.fakes.random},
+                  parts.windows);
+    const MainWindowDriver drive(main);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString name = QString(254, u'n') + QStringLiteral(".spd");
+    const QString path = folder.filePath(name);
+
+    drive.choose(SpreadKind::RunicCross);
+    drive.cast();
+    QString openedIn;
+    answerDialog(openedIn, [&] { return path; });
+    main.menuItem(Menu::mnuSave)->trigger();
+    answerDialog(openedIn, [&] { return path; });
+    main.menuItem(Menu::mnuLoad)->trigger();
+    QCOMPARE(
+        parts.fakes.messages.shown,
+        (QStringList{QStringLiteral("The Rune spread could not be saved to %1:\r\nthe name is "
+                                    "too long for the disk.")
+                         .arg(name),
+                     QStringLiteral("%1 could not be read:\r\nits name is too long.").arg(name)}));
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QCOMPARE(main.windowTitle(), "Runic Cross");
 }
 
 QTEST_MAIN(TestSpreadFiles)
