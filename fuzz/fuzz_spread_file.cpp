@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +55,14 @@ void writeScratch(const std::uint8_t* data, std::size_t size) {
 // from a saved file has to give the same bytes again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView input(data, static_cast<qsizetype>(size));
+    // Whatever the caption, even one no file gives (line breaks, NUL, letters past Windows-1252),
+    // Save writes a file that loads.
+    const QString caption = QString::fromUtf8(input.first(std::min(input.size(), qsizetype{4096})));
+    if (!std::holds_alternative<SpreadFileContent>(
+            readSpreadFile(writeSpreadFile(caption, CastSlots{1, 2, 3, 4, 5, 6})))) {
+        __builtin_trap();
+    }
+
     writeScratch(data, size);
     const auto bytes = readSpreadFileBytes(scratchPath());
     const SpreadFileReading reading = readSpreadFile(input);
