@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/file_dialogs.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -111,6 +113,27 @@ private:
     QTreeView& view_;
 };
 
+// Qt's dialog does nothing at all when a new name is longer than the folder takes; this one
+// hands the name back, so that the caller can say why the file cannot be made.
+class NameReturningDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !QFileInfo::exists(chosen.front())) {
+            const QFileInfo name(chosen.front());
+            const long longest =
+                ::pathconf(QFile::encodeName(name.path()).constData(), _PC_NAME_MAX);
+            if (longest >= 0 && QFile::encodeName(name.fileName()).size() > longest) {
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 // The patterns of a filter list, "*.*" and "*.spd" of "All Files|*.*|Spread Files|*.spd"; a pair
 // may hold several, separated by ';'.
 QStringList filterPatterns(const QString& filter) {
@@ -152,7 +175,7 @@ QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
     // Outlives the dialog, which only borrows it.
     FileTypesByName types;
     // Started in the folder it is to show, so that it lists no other first.
-    QFileDialog dialog(parent_, request.title, folder);
+    NameReturningDialog dialog(parent_, request.title, folder);
     // Before the listing names any file: what the dialog has listed so far reaches it only at the
     // next turn of the event loop.
     dialog.setIconProvider(&types);
