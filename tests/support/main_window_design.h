@@ -53,17 +53,19 @@ inline constexpr std::array<DesignPlace, 12> kOwnDesignPlaces{{
 struct DesignSpread {
     SpreadKind kind;
     std::string_view identifier;
-    std::string_view item;  // its Spread menu item's caption
+    std::string_view itemName;  // its Spread menu item
+    std::string_view item;      // and the item's caption
     Rgb base;
     Rgb highlight;
     bool labelsWrap = false;
 };
 
 inline constexpr std::array<DesignSpread, 4> kDesignSpreads{{
-    {SpreadKind::OdinsRune, "Odins Rune", "Odins Rune", kBlack, kBlack},  // no label
-    {SpreadKind::ThreeRune, "Three Rune Spread", "Three  Rune Spread", kRed, kWhite},
-    {SpreadKind::RunicCross, "Runic Cross", "Runic Cross", kGreen, kRed},
-    {SpreadKind::ThreeLife, "Three Life Spread", "Three Life Spread", kBlue, kRed, true},
+    {SpreadKind::OdinsRune, "Odins Rune", "mnuOdin", "Odins Rune", kBlack, kBlack},  // no label
+    {SpreadKind::ThreeRune, "Three Rune Spread", "mnuThrRune", "Three  Rune Spread", kRed, kWhite},
+    {SpreadKind::RunicCross, "Runic Cross", "mnuRuneCrs", "Runic Cross", kGreen, kRed},
+    {SpreadKind::ThreeLife, "Three Life Spread", "mnuThrLife", "Three Life Spread", kBlue, kRed,
+     true},
 }};
 
 inline const DesignSpread& designSpread(SpreadKind kind) {
@@ -84,6 +86,7 @@ struct DesignPosition {
     std::string_view item = {};  // likewise
     std::string_view name = {};
     int descriptionLength = 0;
+    std::string_view itemCaption = {};  // where the item reads otherwise than the name
 };
 
 // Odins Rune's position, then the fourteen others in Positions menu order (the Three Rune Spread
@@ -226,7 +229,8 @@ inline constexpr std::array<DesignPosition, 15> kDesignPositions{{
      {75, 3645, 1155, 510},
      "mnuFutLf",
      "Future in This Life",
-     251},
+     251,
+     "Future in this Life"},
     {PositionId::ThreeLifePastIncarnation,
      SpreadKind::ThreeLife,
      4,

@@ -278,16 +278,21 @@ void TestMain::menuBarFollowsItsDesign() {
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuFile)->menu()),
              (QStringList{"mnuView=&View the Runes", "mnuPrint=&Print Spread",
                           "mnuSave=&Save Spread", "mnuLoad=&Load Spread", "mnuExit=E&xit"}));
-    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuPositions)->menu()),
-             (QStringList{"mnuOverview=Overview", "mnuThrRuneChal=Challenge", "mnuAction=Action",
-                          "mnuNow=Now", "mnuPast=Past", "mnuFuture=Future",
-                          "mnuFoundation=Foundation", "mnuChallenge=Challenge",
-                          "mnuOutcome=Outcome", "mnuBirthChild=Birth and Childhood",
-                          "mnuPresent=Present", "mnuFutLf=Future in this Life",
-                          "mnuPastInc=Past Incarnation", "mnuFutInc=Future Incarnation"}));
-    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuSpread)->menu()),
-             (QStringList{"mnuOdin=Odins Rune", "mnuThrRune=Three  Rune Spread",
-                          "mnuRuneCrs=Runic Cross", "mnuThrLife=Three Life Spread"}));
+    // The Positions items in menu order and the Spread items, from the design's rows.
+    QStringList positions;
+    for (const DesignPosition& position : kDesignPositions) {
+        if (!position.item.empty()) {
+            positions << toQString(position.item) + "=" +
+                             toQString(position.itemCaption.empty() ? position.name
+                                                                    : position.itemCaption);
+        }
+    }
+    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuPositions)->menu()), positions);
+    QStringList spreads;
+    for (const DesignSpread& spread : kDesignSpreads) {
+        spreads << toQString(spread.itemName) + "=" + toQString(spread.item);
+    }
+    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuSpread)->menu()), spreads);
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuHelp)->menu()),
              (QStringList{"mnuInfo=In&fo", "mnuInstruct=&Instructions", "mnuAbout=&About"}));
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuInstruct)->menu()),
