@@ -578,7 +578,10 @@ PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
 poll 30 "the main window with its \"Cast Runes\" button" one_showing "push button" "Cast Runes"
 
-for i in "${!SPREAD_ITEMS[@]}"; do
+# cast_and_read SPREAD: chooses the spread (its index in SPREAD_ITEMS), casts, tabs through its
+# stones and points at the first; sets order to its positions in reading order.
+cast_and_read() {
+    local i=$1 position hovered
     caption=${SPREAD_CAPTIONS[i]}
     IFS='/' read -r -a order <<<"${SPREAD_ORDERS[i]}"
 
@@ -606,8 +609,17 @@ for i in "${!SPREAD_ITEMS[@]}"; do
         xdotool mousemove --sync "$CX" "$CY"
         poll 5 "the reading of the stone under the pointer" hovered_reads_as_panel "$hovered"
     fi
+}
+
+for i in "${!SPREAD_ITEMS[@]}"; do
+    cast_and_read "$i"
 done
-# The Three Life Spread is cast, its last stone has the focus.
+# The rest goes on from the Three Life Spread, cast, with its last stone in the focus.
+if [[ $caption != "Three Life Spread" ]]; then
+    for i in "${!SPREAD_CAPTIONS[@]}"; do
+        [[ ${SPREAD_CAPTIONS[i]} != "Three Life Spread" ]] || cast_and_read "$i"
+    done
+fi
 LAST_STONE=${order[-1]}
 MAIN_CAPTION=$caption
 

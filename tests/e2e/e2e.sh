@@ -491,6 +491,12 @@ step_cast_every_spread() {
         [[ $(xdotool getwindowname "$MAIN") == "${CAPTION[$spread]}" ]] ||
             fail "the caption reads \"$(xdotool getwindowname "$MAIN")\", not \"${CAPTION[$spread]}\""
     done
+    # The steps after go on from the Three Life Spread.
+    if [[ ${SPREADS[-1]} != life ]]; then
+        choose_spread life
+        cast
+        wait_screen cast-life 10 board_cast life
+    fi
 }
 
 # hover_stone SPREAD STONE LABEL: the reading of that stone, with its label highlighted.

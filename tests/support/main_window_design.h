@@ -60,13 +60,13 @@ struct DesignSpread {
     bool labelsWrap = false;
 };
 
-inline constexpr std::array<DesignSpread, 4> kDesignSpreads{{
+inline constexpr auto kDesignSpreads = std::to_array<DesignSpread>({
     {SpreadKind::OdinsRune, "Odins Rune", "mnuOdin", "Odins Rune", kBlack, kBlack},  // no label
     {SpreadKind::ThreeRune, "Three Rune Spread", "mnuThrRune", "Three  Rune Spread", kRed, kWhite},
     {SpreadKind::RunicCross, "Runic Cross", "mnuRuneCrs", "Runic Cross", kGreen, kRed},
     {SpreadKind::ThreeLife, "Three Life Spread", "mnuThrLife", "Three Life Spread", kBlue, kRed,
      true},
-}};
+});
 
 inline const DesignSpread& designSpread(SpreadKind kind) {
     return kDesignSpreads.at(static_cast<std::size_t>(kind));
@@ -91,7 +91,7 @@ struct DesignPosition {
 
 // Odins Rune's position, then the fourteen others in Positions menu order (the Three Rune Spread
 // is read from right to left).
-inline constexpr std::array<DesignPosition, 15> kDesignPositions{{
+inline constexpr auto kDesignPositions = std::to_array<DesignPosition>({
     {.id = PositionId::OdinsRune,
      .spread = SpreadKind::OdinsRune,
      .slot = 1,
@@ -253,7 +253,7 @@ inline constexpr std::array<DesignPosition, 15> kDesignPositions{{
      "mnuFutInc",
      "Future Incarnation",
      224},
-}};
+});
 
 static_assert(
     [] {
