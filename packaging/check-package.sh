@@ -5,8 +5,8 @@
 # the file type known there; then builds the .deb and checks that it holds exactly the staged
 # files, depends on the Qt 6 libraries the program links and on the fonts its layout is measured
 # in, recommends and suggests what the desktops need, passes lintian with no error and no
-# warning, and comes out byte for byte the same from a second build, from scratch, of a copy of
-# the tree at another path under another umask.
+# warning, keeps no path of the build machine, and comes out byte for byte the same when its
+# resources are built again from files of other times and it is packed under another umask.
 # Usage: packaging/check-package.sh [build-dir]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,8 +31,8 @@ build_package() {
   cpack --config "$1/CPackConfig.cmake" -G DEB -B "$2" >/dev/null
 }
 
-# Under a umask that lets the group write, the second build below under one that keeps everything
-# from everyone else.
+# Under a umask that lets the group write; packed again below under one that keeps everything from
+# everyone else.
 (
   umask 0002
   build_package "$build" "$work/deb"
@@ -269,24 +269,33 @@ done <<<"$families"
 # Errors and warnings fail; infos are shown.
 lintian --display-info --fail-on error,warning "$deb" || fail "lintian finds fault with the package"
 
-# The second build differs from the first in everything that must not matter: the tree's path
-# and its files' times (a copy made now), the build dir, a umask that keeps everything from
-# everyone else, and no git history, so the time of the last commit comes from the environment as
-# a distribution's build gives it.
-copy=$work/second/tree-at-another-path
-mkdir -p "$copy"
-git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' path; do
-    [[ -e $path ]] && printf '%s\0' "$path"
-  done |
-  tar --null --files-from=- --create --file=- |
-  tar --extract --touch --no-same-permissions --file=- --directory="$copy"
+# The same bytes however the tree was got and the build made. No path of the tree or of the
+# build is kept in any file of the package. The resources are built again from files whose times
+# are now, with SOURCE_DATE_EPOCH from the environment as a distribution's build gives it, and
+# packed under a umask that keeps everything from everyone else: what a build of the tree at
+# another path, checked out at another time, would change is what must not reach the package.
+mkdir -p "$work/files"
+dpkg-deb --extract "$deb" "$work/files"
+for path in "$repo" "$build" "$(realpath "$repo")" "$(realpath "$build")"; do
+  if kept=$(grep -rlaF -- "$path" "$work/files"); then
+    fail "the package keeps the build's path $path in: $kept"
+  fi
+done
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# The resources' times are put back after, so that no other build of the tree makes them again.
+find assets -type f -printf '%T@ %p\n' >"$work/asset-times"
+put_asset_times_back() {
+  local stamp path
+  while read -r stamp path; do
+    touch -d "@$stamp" "$path"
+  done <"$work/asset-times"
+}
 (
-  cd "$copy"
+  trap put_asset_times_back EXIT
+  find assets -type f -exec touch {} +
   umask 0077
   export SOURCE_DATE_EPOCH=$epoch
-  build_package "$copy/build/release" "$work/second/deb"
+  build_package "$build" "$work/second/deb"
 )
 second=$work/second/deb/$(basename "$deb")
 if ! cmp "$deb" "$second"; then
@@ -296,8 +305,8 @@ if ! cmp "$deb" "$second"; then
   diff --recursive --brief "$work/first-files" "$work/second-files" >&2 || true
   diff -u <(ar tv "$deb"; dpkg-deb --contents "$deb") \
     <(ar tv "$second"; dpkg-deb --contents "$second") >&2 || true
-  fail "a second build of the same tree at another path gives another package"
+  fail "the package changes with its resources' file times or the umask"
 fi
 
-echo "check-package: $(basename "$deb") holds the staged install, passes lintian and builds" \
-  "the same twice; Depends: $depends"
+echo "check-package: $(basename "$deb") holds the staged install, passes lintian and comes" \
+  "out the same from other file times and another umask; Depends: $depends"

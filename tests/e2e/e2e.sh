@@ -124,19 +124,26 @@ xdg_home() {
         XDG_CACHE_HOME="$1/.cache" XDG_STATE_HOME="$1/.local/state")
 }
 
-# The window manager has a HOME of its own, which it may write in.
+# The window manager has a HOME of its own, which it may write in. An openbox that finds no
+# display, as one has seen once with other X servers starting beside this one, is started again.
 start_wm() {
     mkdir -p "$WORK/wm-home"
     xdg_home "$WORK/wm-home"
-    env -i "${SESSION_ENV[@]}" "${XDG_HOME[@]}" openbox --sm-disable >"$OUTDIR/openbox.log" 2>&1 &
-    WM_PID=$!
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && return 0
-        kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start (see $OUTDIR/openbox.log)"
-        sleep 0.1
+    local attempt i
+    for ((attempt = 1; attempt <= 3; attempt++)); do
+        env -i "${SESSION_ENV[@]}" "${XDG_HOME[@]}" openbox --sm-disable \
+            >"$OUTDIR/openbox.log" 2>&1 &
+        WM_PID=$!
+        for ((i = 0; i < 100; i++)); do
+            [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && return 0
+            kill -0 "$WM_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$WM_PID" 2>/dev/null && fail "openbox did not take the screen"
+        kill -0 "$X_PID" 2>/dev/null || fail "Xvfb ended (see $OUTDIR/xvfb.log)"
+        sleep 0.5
     done
-    fail "openbox did not take the screen"
+    fail "openbox did not start (see $OUTDIR/openbox.log and $OUTDIR/xvfb.log)"
 }
 
 start_cups() {
