@@ -62,6 +62,18 @@ void openAndCloseAMenu(RuneMain& main) {
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
+// The window on the screen and active, a Runic Cross cast, and the focus on "Cast Runes".
+bool showWithRunicCrossCast(MainWindowFixture& f) {
+    f.main.show();
+    if (!QTest::qWaitForWindowActive(&f.main)) {
+        return false;
+    }
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.main.castButton()->setFocus();
+    return true;
+}
+
 constexpr std::array kAllHelpPanels{HelpPanel::OdinsRune,  HelpPanel::ThreeRune,
                                     HelpPanel::RunicCross, HelpPanel::ThreeLife,
                                     HelpPanel::UsingRunes, HelpPanel::History};
@@ -765,12 +777,8 @@ void TestMain::clearingTheBoardPassesNoReadingOn() {
     QFETCH(Clearing, clearing);
     QFETCH(QStringList, highlighted);
     Fixture f;
-    f.main.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f.main));
-    f.choose(SpreadKind::RunicCross);
-    f.cast();
+    QVERIFY(showWithRunicCrossCast(f));
     // The keyboard reads a stone, then a description takes the focus from it.
-    f.main.castButton()->setFocus();
     QTest::keyClick(f.main.castButton(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.main.positionImage(PositionId::RunicCrossNow));
     f.main.positionItem(PositionId::RunicCrossPast)->trigger();
@@ -817,11 +825,7 @@ void TestMain::stoneMarksOnlyAKeyboardFocus() {
     QFETCH(QString, stone);
     QFETCH(bool, marked);
     Fixture f;
-    f.main.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f.main));
-    f.choose(SpreadKind::RunicCross);
-    f.cast();
-    f.main.castButton()->setFocus();
+    QVERIFY(showWithRunicCrossCast(f));
     PictureBox* now = f.main.positionImage(PositionId::RunicCrossNow);
     const auto tab = [&f] { QTest::keyClick(f.main.windowHandle(), Qt::Key_Tab); };
     switch (way) {
