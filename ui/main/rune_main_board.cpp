@@ -13,8 +13,6 @@
 
 namespace skelmora {
 
-namespace design = rune_main_design;
-
 void RuneMain::DoPickRunes() {
     slots_ = CastEngine::castRunes(services_.random);
 }
@@ -92,8 +90,8 @@ void RuneMain::DoClearHelp() {
     if (isHelpBox(focusWidget())) {
         giveFocusBack(Qt::OtherFocusReason);
     }
-    for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
-        helpBox(panel.id)->hide();
+    for (TextBox* box : helpBoxes_) {
+        box->hide();
     }
 }
 
