@@ -409,8 +409,8 @@ void BM_HelpItem(benchmark::State& state, Repaint mode) {
     shown.cast();
     std::size_t next = 0;
     for (auto _ : state) {
-        shown.main->helpItem(rune_main_design::kHelpPanels.at(next).id)->trigger();
-        next = (next + 1) % rune_main_design::kHelpPanels.size();
+        shown.main->helpItem(static_cast<RuneMain::HelpPanel>(next))->trigger();
+        next = (next + 1) % rune_main_design::kHelpPanelCount;
         repaint(*shown.main, mode);
     }
     shown.failed(state);

@@ -2,6 +2,7 @@
 #include "ui/toolkit/pictures.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -147,7 +148,33 @@ std::size_t PictureStore::heldCount() const {
         std::ranges::count_if(held_, [](const QPixmap& held) { return !held.isNull(); }));
 }
 
+namespace {
+
+// The icons loaded so far, for the rest of the run. Qt's window icons put their scaled pictures in
+// the application's pixmap cache under the icon's identity, so a window built again with an icon
+// of its own left one more entry there at every opening, up to the cache's 10 MiB. Held by the
+// application, so that they go before it does.
+class LoadedIcons final : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, QIcon> byPath;
+};
+
+LoadedIcons& loadedIcons() {
+    static QPointer<LoadedIcons> icons;
+    if (icons.isNull()) {
+        icons = new LoadedIcons(qApp);
+    }
+    return *icons;
+}
+
+}  // namespace
+
 QIcon loadIcon(const QString& path) {
+    QHash<QString, QIcon>& loaded = loadedIcons().byPath;
+    if (const auto found = loaded.constFind(path); found != loaded.cend()) {
+        return *found;
+    }
     QIcon icon(path);
     // Qt adds the @2x file by itself only while a screen is that dense, and a window can be
     // moved to a denser screen later.
@@ -155,6 +182,7 @@ QIcon loadIcon(const QString& path) {
     if (!twice.isNull() && !icon.availableSizes().contains(twice.size())) {
         icon.addPixmap(twice);
     }
+    loaded.insert(path, icon);
     return icon;
 }
 

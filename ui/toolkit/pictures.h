@@ -70,7 +70,8 @@ private:
 };
 
 // The icon at `path` together with its twice-size variant, so that title bars and task bars on
-// either kind of screen find a picture of their size.
+// either kind of screen find a picture of their size. Loaded once for the run: every window built
+// with it shares the one icon.
 QIcon loadIcon(const QString& path);
 
 }  // namespace skelmora

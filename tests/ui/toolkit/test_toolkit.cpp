@@ -812,12 +812,17 @@ void TestToolkit::windowsBuiltAgainDrawWithTheSamePalettes() {
           .place = {240, 900, 1020, 360},
           .caption = "OK"}},
     }};
-    constexpr WindowDesign window{
-        .caption = "View the Runes", .place = {0, 0, 3375, 1500}, .background = kWhite};
+    constexpr WindowDesign window{.caption = "View the Runes",
+                                  .place = {0, 0, 3375, 1500},
+                                  .background = kWhite,
+                                  .icon = ":/icon/skelmora.ico"};
+    // On a real display Qt keeps a window icon's scaled pictures under the icon's identity.
+    QSet<qint64> icons;
     const auto open = [&](QStyle* drawnIn) {
         QWidget opened;
         ControlPlacer placer;
         const Controls<Id, 2> built = buildForm(opened, window, designs, placer);
+        icons << opened.windowIcon().cacheKey();
         QList<QImage> drawn;
         for (QWidget* control : built.all()) {
             control->setStyle(drawnIn);
@@ -833,6 +838,7 @@ void TestToolkit::windowsBuiltAgainDrawWithTheSamePalettes() {
     std::unique_ptr<QStyle> platform(QStyleFactory::create(style->baseStyle()->name()));
     QVERIFY(platform);
     QCOMPARE(inOurs, open(platform.get()));
+    QCOMPARE(icons.size(), 1);
     for (int opening = 0; opening < 10; ++opening) {
         open(nullptr);
     }
