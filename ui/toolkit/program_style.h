@@ -12,7 +12,9 @@ namespace skelmora {
 // its colours; a window built afresh at every opening, or a menu that recolours an arrow at every
 // paint, gives each drawing a palette of its own, so the cache fills with copies of the same
 // pictures up to its limit. Here every palette that is drawn with is first exchanged for the one
-// of equal colours drawn with before, so the same picture has one key.
+// of equal colours drawn with before, so the same picture has one key. The menu bar's title that
+// the keyboard has selected is drawn as the title of an open menu, so that the keyboard's place
+// in the menu bar shows.
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
 
