@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusFrame>
 #include <QLabel>
 
 #include "ui/toolkit/announcement.h"
@@ -14,6 +15,12 @@ namespace {
 bool isPictureCaption(const QWidget* widget) {
     const auto* label = qobject_cast<const QLabel*>(widget);
     return label && qobject_cast<const PictureBox*>(label->buddy());
+}
+
+// Read as part of the control: a picture's caption, and a focus mark, which Qt's own widgets
+// leave out too.
+bool isPartOfAnother(const QWidget* widget) {
+    return isPictureCaption(widget) || qobject_cast<const QFocusFrame*>(widget);
 }
 
 class ClientAreaAccessible final : public QAccessibleWidget {
@@ -40,7 +47,7 @@ public:
 private:
     QList<QWidget*> readingOrder() const {
         QList<QWidget*> order = area_->readingOrder();
-        order.removeIf(isPictureCaption);
+        order.removeIf(isPartOfAnother);
         return order;
     }
 

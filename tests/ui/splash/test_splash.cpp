@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "tests/support/accessible.h"
+#include "tests/support/focus_mark.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form.h"
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void infoThenAboutBringsTheMainWindowBackAtTheEndOfTheWait();
 
     void aboutHidesTheMainWindow();
+    void aboutsOkMarksAFocusGivenByTheKeyboard_data();
+    void aboutsOkMarksAFocusGivenByTheKeyboard();
     void aboutGliders_data();
     void aboutGliders();
     void closingAboutBringsTheMainWindowBack_data();
@@ -506,6 +509,51 @@ void TestSplash::aboutHidesTheMainWindow() {
     QCOMPARE(accessibleChildren(about.label()->parentWidget()),
              (QStringList{"Command1", "Label1", "Image3", "Image1", "Image2"}));
     QCOMPARE(spoken(about.label(), QAccessible::Name), "Skelmora Version 4.0");
+}
+
+void TestSplash::aboutsOkMarksAFocusGivenByTheKeyboard_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("opened by a key") << true;
+    QTest::newRow("opened by a click") << false;
+}
+
+// OK has the focus as the window opens; it shows it as the user came, by a key or the mouse.
+void TestSplash::aboutsOkMarksAFocusGivenByTheKeyboard() {
+    QFETCH(bool, byKey);
+    Fixture f;
+    // The program starts with the splash, which starts the toolkit's watch on the input.
+    f.splash.get();
+    f.main.showMainWindow();
+    QWidget& main = f.main.slot.get();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    if (byKey) {
+        QTest::keyClick(&main, Qt::Key_A, Qt::AltModifier);
+    } else {
+        click(&main);
+    }
+    HelpInfo& about = f.about.get();
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QPushButton* ok = about.okButton();
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+    const QImage shown = ok->grab().toImage();
+    if (!byKey) {
+        QCOMPARE(highlightPixelsInBand(shown, ok), 0);
+        return;
+    }
+    QCOMPARE(highlightPixelsInBand(shown, ok), bandArea(ok->size()));
+    // At least 3:1 against the button's face and the backdrop round it.
+    const QRgb mark = ok->palette().color(QPalette::Highlight).rgb();
+    const double face =
+        lowestContrastOnRing(shown, mark, QRect(QPoint(0, 0), ok->size()).adjusted(2, 2, -2, -2));
+    const QImage around = ok->parentWidget()->grab(ok->geometry().adjusted(-2, -2, 2, 2)).toImage();
+    const double backdrop =
+        std::min(lowestContrastOnRing(around, mark, around.rect()),
+                 lowestContrastOnRing(around, mark, around.rect().adjusted(1, 1, -1, -1)));
+    QVERIFY2(face >= 3 && backdrop >= 3,
+             qPrintable(QStringLiteral("%1:1 against the face, %2:1 against the backdrop")
+                            .arg(face, 0, 'f', 2)
+                            .arg(backdrop, 0, 'f', 2)));
 }
 
 void TestSplash::aboutGliders_data() {
