@@ -41,6 +41,7 @@ public:
 
     void showMainWindow() override;
     void hideMainWindow() override;
+    void activateMainWindow() override;
     bool mainWindowShown() const override;
 
 private:

@@ -609,11 +609,64 @@ gone() {
     }
 }
 
+# main_active_with_focus ROLE NAME: the main window is the active window, over AT-SPI and to the
+# window manager, and the focus is on that object.
+main_active_with_focus() {
+    window_is frame "$MAIN_CAPTION" active || return 1
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$MAIN" ]] || {
+        WHY="the active window is \"$(xdotool getactivewindow getwindowname 2>/dev/null)\""
+        return 1
+    }
+    focused_is "$1" "$2"
+}
+
+# type_into_dialog TITLE TEXT: types into the dialog's field with the focus and presses Return
+# until the dialog is gone (the first Return may only close the file name completer's list).
+type_into_dialog() {
+    poll 10 "the dialog \"$1\"" window_is_named "$1"
+    xdotool type --delay 20 "$2"
+    local i
+    for i in 1 2 3; do
+        xdotool key Return
+        sleep 0.5
+        [[ -z $(x_window "$1") ]] && return 0
+    done
+    fail "the dialog \"$1\" did not take $2"
+}
+
+window_is_named() {
+    [[ -n $(x_window "$1") ]] || {
+        WHY="no window \"$1\" on the X display"
+        return 1
+    }
+}
+
+# What the program tells a screen reader that listens to description and selection changes,
+# counted by kind ("PropertyChange accessible-description", "SelectionChanged").
+SIGNALS=$WORK/signals.log
+signals_of() {
+    grep -c -- "$1" "$SIGNALS" || true
+}
+
+listening() {
+    grep -qx listening "$SIGNALS"
+}
+
 # --- the checks --------------------------------------------------------------------------------
 
+"$TREE_TOOL" --listen object:property-change:accessible-description object:selection-changed \
+    >"$SIGNALS" 2>"$WORK/listener.log" &
+PIDS+=($!)
+for _ in {1..100}; do
+    listening && break
+    sleep 0.05
+done
+listening || fail "the event listener did not register (see $WORK/listener.log)"
+
 step "starting the program behind its splash"
-QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
-    "$PROGRAM" >"$WORK/program.log" 2>&1 &
+# No printing service: Print offers a PDF instead.
+CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    QT_ACCESSIBILITY=1 "$PROGRAM" >"$WORK/program.log" 2>&1 &
 PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
 poll 30 "the main window with its \"Cast Runes\" button" one_showing "push button" "Cast Runes"
@@ -644,6 +697,16 @@ for i in "${!SPREAD_ITEMS[@]}"; do
         xdotool mousemove --sync "$CX" "$CY"
         poll 5 "the reading of the stone under the pointer" hovered_reads_as_panel \
             "${SPREAD_HOVERED[i]}"
+        # The pointer moving on over the stone tells screen readers nothing new.
+        sleep 0.3
+        told=$(signals_of "PropertyChange accessible-description")
+        for move in {1..20}; do
+            xdotool mousemove --sync $((CX + move % 5)) $((CY + move % 3))
+        done
+        sleep 0.5
+        (($(signals_of "PropertyChange accessible-description") == told)) ||
+            fail "20 moves over the stone told $(($(signals_of "PropertyChange accessible-description") - told)) descriptions"
+        passed
     fi
 done
 # The Three Life Spread is cast, its last stone has the focus.
@@ -668,9 +731,15 @@ poll 5 "the description hidden as the clouds hide it" gone graphic Reading
 poll 5 "the focus back on the stone" focused_is graphic "$LAST_STONE"
 
 step "File > View the Runes: a modal dialog, transient for the main window"
+selections=$(signals_of "SelectionChanged")
 click "menu item" File
 click "menu item" "View the Runes"
 poll 5 "the viewer's list" combo_labelled "Rune Name"
+# The list of 41 entries is told as one list, not entry by entry as it is filled.
+sleep 0.3
+(($(signals_of "SelectionChanged") - selections <= 3)) ||
+    fail "the viewer's list told $(($(signals_of "SelectionChanged") - selections)) selections as it opened"
+passed
 poll 5 "the viewer as a dialog" window_is dialog "View the Runes" modal
 VIEWER=$(x_window "View the Runes")
 MAIN=$(x_window "$MAIN_CAPTION")
@@ -769,5 +838,50 @@ click "menu item" About
 poll 5 "the About window in front" about_in_front
 click_in_window "HelpInfo Form" "push button" OK "About Skelmora"
 poll 5 "the About window closing" gone "push button" OK
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+
+# From here on by the keyboard alone, as a screen reader's user goes. A stone has the focus.
+step "File > Save Spread, then the main window again"
+MAIN=$(x_window "$MAIN_CAPTION")
+xdotool key Tab
+poll 5 "the focus on the first stone" focused_is graphic "${order[0]}"
+xdotool key alt+f s
+type_into_dialog "Save Rune Spread" "$WORK/saved.spd"
+[[ -s $WORK/saved.spd ]] || fail "Save wrote no $WORK/saved.spd"
+poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
+
+step "File > Save Spread given up with Escape"
+xdotool key alt+f s
+poll 10 "the Save dialog" window_is_named "Save Rune Spread"
+xdotool key Escape
+poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
+
+step "File > Print Spread with no printing service: the PDF declined"
+xdotool key alt+f p
+poll 10 "the message offering a PDF" window_is_named "$APP_NAME"
+xdotool key n
+poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
+
+step "File > Load Spread of a file that is no spread file, and its message"
+printf 'not a spread\r\n' >"$WORK/bad.spd"
+xdotool key alt+f l
+type_into_dialog "Choose Rune Spread" "$WORK/bad.spd"
+poll 10 "the message refusing the file" window_is_named "$APP_NAME"
+xdotool key Return
+# Load empties the board first, so the focus has gone to "Cast Runes".
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+
+step "Help > Info by the keyboard: its name said, the keyboard left with the main window"
+xdotool key alt+h f
+poll 5 "the splash as a dialog named as it shows" window_is dialog "$APP_NAME"
+poll 5 "a notification of the splash's name" one_showing notification "$APP_NAME"
+poll 5 "the main window active during Info, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+# Its six seconds, then the main window still.
+poll 10 "the splash closing" gone dialog "$APP_NAME"
+poll 5 "the main window active after Info, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
 
 echo "atspi: $CHECKS passed, 0 failed"

@@ -6,6 +6,7 @@
 #include "core/built_in_text.h"
 #include "core/cast_engine.h"
 #include "ui/main/rune_main.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/focus_mark.h"
@@ -33,7 +34,7 @@ void RuneMain::DoClearRunes() {
         castButton()->setFocus(focusReasonOfLastInput());
     }
     focusBeforeReading_.clear();
-    castButton()->setAccessibleDescription({});
+    setDescriptionForScreenReaders(castButton(), {});
     announcement_->say({});
     positionImage(PositionId::OdinsRune)->hide();
     hideReadingPanel();

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QFocusFrame>
 #include <QLabel>
+#include <QVariant>
 
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/picture_box.h"
@@ -81,11 +82,16 @@ public:
     }
 };
 
+constexpr char kReadAsDialog[] = "skelmoraReadAsDialog";
+
 // Asked for each class of an object from the most derived up, before Qt's own classes.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) {
         return nullptr;
+    }
+    if (widget->property(kReadAsDialog).toBool()) {
+        return new DialogAccessible(widget);
     }
     if (className == QLatin1String("skelmora::ClientArea")) {
         return new ClientAreaAccessible(static_cast<ClientArea*>(widget));
@@ -103,6 +109,17 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+void setDescriptionForScreenReaders(QWidget* control, const QString& description) {
+    if (control->accessibleDescription() != description) {
+        control->setAccessibleDescription(description);
+    }
+}
+
+void readAsDialog(QWidget& window) {
+    installAccessibleInterfaces();
+    window.setProperty(kReadAsDialog, true);
+}
 
 void installAccessibleInterfaces() {
     static const bool installed = [] {

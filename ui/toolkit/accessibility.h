@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class QString;
+class QWidget;
+
 namespace skelmora {
 
 // Tells Qt, once, how screen readers see the toolkit's own widgets: a picture is an image, a
@@ -10,5 +13,14 @@ namespace skelmora {
 // it is shown modally, and an announcement is a notification. The widgets concerned ask for it
 // when they are made, before any screen reader can ask about them.
 void installAccessibleInterfaces();
+
+// Has screen readers read a window that only shows things, with nothing to use, as a dialog: its
+// name, then the texts it shows, as it comes up. Called before anything else is done to it.
+void readAsDialog(QWidget& window);
+
+// Sets what a screen reader reads after a control's name. Qt 6.4 tells screen readers of every
+// setting, changed or not, and each one costs a screen reader a round of questions to the
+// program: a pointer moving over a stone would set the same description many times a second.
+void setDescriptionForScreenReaders(QWidget* control, const QString& description);
 
 }  // namespace skelmora

@@ -10,6 +10,7 @@
 #include "ui/splash/help_info.h"
 #include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
@@ -39,6 +40,7 @@ public:
         slot.get().show();
     }
     void hideMainWindow() override { slot.get().hide(); }
+    void activateMainWindow() override { ++activations; }
     bool mainWindowShown() const override {
         const QWidget* window = slot.ifLoaded();
         return window && window->isVisible();
@@ -46,6 +48,7 @@ public:
 
     WindowSlot<QWidget> slot{[] { return new QWidget; }};
     QList<bool> splashShownAtShowing;
+    int activations = 0;
 
 private:
     const WindowSlot<TimerForm>& splash_;
@@ -118,6 +121,7 @@ private Q_SLOTS:
     void closingTheSplashByTheWindowManager();
 
     void infoShowsThePictureAlone();
+    void splashReadsAsWhatItShows();
     void infoAgainDoesNotRestartItsWait();
     void infoThenAboutBringsTheMainWindowBackAtTheEndOfTheWait();
 
@@ -445,11 +449,45 @@ void TestSplash::infoShowsThePictureAlone() {
         showSplashAsInformation(f.splash);
         QCOMPARE(&f.splash.get(), info.data());
     }
+    // Closed at a click, it leaves the main window the active one again.
+    QCOMPARE(f.main.activations, 0);
     click(info->picture());
     QVERIFY(!info->isVisible());
+    QCOMPARE(f.main.activations, 1);
     QTRY_VERIFY(info.isNull());
     QVERIFY(!f.splash.isLoaded());
     QVERIFY(f.mainShown());
+}
+
+// A screen reader reads the program's name, which the picture shows, and the notice while it
+// shows: a dialog named "Skelmora" whose texts are its labels.
+void TestSplash::splashReadsAsWhatItShows() {
+    Fixture f;
+    TimerForm& splash = f.startUp();
+    QCOMPARE(roleOf(&splash), QAccessible::Dialog);
+    QCOMPARE(spoken(&splash, QAccessible::Name), "Skelmora");
+    QWidget* client = splash.picture()->parentWidget();
+    QCOMPARE(accessibleChildren(client), (QStringList{"Label2", "Label1", "Image1"}));
+    CaptionLabel* notice = splash.label(SplashControl::Label1);
+    CaptionLabel* line = splash.label(SplashControl::Label2);
+    QCOMPARE(roleOf(notice), QAccessible::StaticText);
+    QCOMPARE(spoken(notice, QAccessible::Name), "Please Wait, Loading Runes");
+    QCOMPARE(spoken(line, QAccessible::Name), "Use this time to clear your mind");
+    QVERIFY(!accessibleOf(line)->state().invisible);
+    QCOMPARE(splash.announcement()->said(), "");
+    f.splash.unload();
+
+    // Help > Info shows the picture alone: the name, and no text. It leaves the keyboard with the
+    // main window, so the name is said where the user is.
+    f.main.showMainWindow();
+    showSplashAsInformation(f.splash);
+    TimerForm& info = f.splash.get();
+    QCOMPARE(roleOf(&info), QAccessible::Dialog);
+    QCOMPARE(spoken(&info, QAccessible::Name), "Skelmora");
+    QVERIFY(accessibleOf(info.label(SplashControl::Label1))->state().invisible);
+    QVERIFY(accessibleOf(info.label(SplashControl::Label2))->state().invisible);
+    QVERIFY(info.testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(info.announcement()->said(), "Skelmora");
 }
 
 void TestSplash::infoAgainDoesNotRestartItsWait() {

@@ -736,9 +736,11 @@ void TestToolkit::growingLabelKeepsItsWidth() {
 
 void TestToolkit::sortedComboBoxKeepsItsOrder() {
     SortedComboBox combo;
-    for (const char* entry : {"Uruz", "Algiz (Reversed)", "Odin", "Algiz", "Wunjo (Reversed)"}) {
-        combo.addSortedItem(QString::fromLatin1(entry));
-    }
+    // Each batch goes into the list at once.
+    QSignalSpy inserted(combo.model(), &QAbstractItemModel::rowsInserted);
+    combo.addSortedItems({"Uruz", "Algiz (Reversed)", "Odin"});
+    QCOMPARE(inserted.size(), 1);
+    combo.addSortedItems({"Algiz", "Wunjo (Reversed)"});
     QStringList items;
     for (int i = 0; i < combo.count(); ++i) {
         items << combo.itemText(i);
