@@ -30,7 +30,6 @@ public:
     WindowSlot<Information>& information() { return information_; }
     WindowSlot<TimerForm>& timerForm() { return timerForm_; }
     WindowSlot<HelpInfo>& helpInfo() { return helpInfo_; }
-    WindowSlot<PrnSpread>& prnSpread() { return prnSpread_; }
 
     void viewRunes() override;
     void printSpread() override;

@@ -7,6 +7,8 @@
 #include "core/built_in_text.h"
 #include "core/spread_catalogue.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/pictures.h"
+#include "ui/toolkit/qt_settings.h"
 
 namespace skelmora {
 
@@ -21,6 +23,10 @@ void setUpProgram() {
     QApplication::setApplicationName(toQString(kProgramName));
     // Lets a Wayland compositor match the window to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skelmora.Skelmora"));
+    // Every window, dialog and message box bears it, also under a window manager that does not
+    // look for the icon of a dialog's owner or of the desktop entry.
+    QApplication::setWindowIcon(loadIcon(QStringLiteral(":/icon/skelmora.ico")));
+    keepNoQtSettings();
     installFontSubstitutions();
 }
 

@@ -8,7 +8,7 @@ namespace skelmora {
 void setUpProcess();
 
 // The set-up of the program, once its QApplication is made and before any window: its name, its
-// desktop entry and its fonts.
+// desktop entry, its icon, no settings of Qt's own (keepNoQtSettings()) and its fonts.
 void setUpProgram();
 
 }  // namespace skelmora

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,45 +14,57 @@ using namespace skelmora;
 
 namespace {
 
-// One real file for the whole run, rewritten with every input.
-const QString& scratchFile() {
-    static const QString path = [] {
-        char name[] = "/tmp/fuzz_spread_file.XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0) {
+// One file for the whole run, rewritten with every input. It lives in memory and has no name on
+// disk, so nothing is left behind however the run ends; the process reaches it by its descriptor's
+// path.
+int scratchFile() {
+    static const int fd = [] {
+        const int made = ::memfd_create("fuzz_spread_file", MFD_CLOEXEC);
+        if (made < 0) {
             std::abort();
         }
-        ::close(fd);
-        return QFile::decodeName(name);
+        return made;
     }();
+    return fd;
+}
+
+const QString& scratchPath() {
+    static const QString path = QStringLiteral("/proc/self/fd/%1").arg(scratchFile());
     return path;
 }
 
 void writeScratch(const std::uint8_t* data, std::size_t size) {
-    const int fd = ::open(QFile::encodeName(scratchFile()).constData(), O_WRONLY | O_TRUNC);
-    if (fd < 0) {
+    const int fd = scratchFile();
+    if (::ftruncate(fd, 0) != 0) {
         std::abort();
     }
     for (std::size_t done = 0; done < size;) {
-        const ssize_t count = ::write(fd, data + done, size - done);
+        const ssize_t count = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
         if (count <= 0) {
             std::abort();
         }
         done += static_cast<std::size_t>(count);
     }
-    ::close(fd);
 }
 
 }  // namespace
 
-// The input goes through a real file first: the bounded read has to give back exactly the bytes of
+// The input goes through a file first: the bounded read has to give back exactly the bytes of
 // a file within the limit and refuse one past it, as the reader refuses those bytes. Whatever the
 // reader accepts has to survive being saved and loaded again unchanged, and saving what was loaded
 // from a saved file has to give the same bytes again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView input(data, static_cast<qsizetype>(size));
+    // Whatever the caption, even one no file gives (line breaks, NUL, letters past Windows-1252),
+    // Save writes a file that loads.
+    const QString caption = QString::fromUtf8(input.first(std::min(input.size(), qsizetype{4096})));
+    if (!std::holds_alternative<SpreadFileContent>(
+            readSpreadFile(writeSpreadFile(caption, CastSlots{1, 2, 3, 4, 5, 6})))) {
+        __builtin_trap();
+    }
+
     writeScratch(data, size);
-    const auto bytes = readSpreadFileBytes(scratchFile());
+    const auto bytes = readSpreadFileBytes(scratchPath());
     const SpreadFileReading reading = readSpreadFile(input);
     if (const auto* refused = std::get_if<SpreadFileError>(&bytes)) {
         const auto* error = std::get_if<SpreadFileError>(&reading);

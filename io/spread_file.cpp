@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+
+#include "io/file_save.h"
 
 namespace skelmora {
 
@@ -57,24 +59,53 @@ QByteArrayView withoutBlanks(QByteArrayView text) {
     return text;
 }
 
-// Only what the writer writes, give or take blanks: no plus, no leading zeros, no "-0".
+// UTF-16 with its byte-order mark, or without one, with every character in the first 256 of
+// Unicode: a NUL byte in every other place, and only there.
+bool isUtf16(QByteArrayView bytes) {
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
+        return true;
+    }
+    if (bytes.size() % 2 != 0) {
+        return false;
+    }
+    for (const int zero : {0, 1}) {
+        bool inEveryOther = true;
+        for (qsizetype i = 0; i < bytes.size() && inEveryOther; ++i) {
+            inEveryOther = (bytes[i] == '\0') == (i % 2 == zero);
+        }
+        if (inEveryOther) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only what the writer writes, give or take blanks: no plus, no leading zeros, no "-0". A whole
+// number written otherwise is called what it is.
 std::variant<RuneNumber, SpreadFileError> readSlot(QByteArrayView record, int line) {
     QByteArrayView digits = withoutBlanks(record);
+    const bool plus = digits.startsWith('+');
     const bool negative = digits.startsWith('-');
-    if (negative) {
+    if (plus || negative) {
         digits = digits.sliced(1);
     }
-    const auto notANumber = [line] {
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
         return failure(QStringLiteral("line %1 is not a whole number").arg(line));
-    };
-    if (digits.isEmpty() || (digits.size() > 1 && digits.front() == '0') ||
-        (negative && digits == "0")) {
-        return notANumber();
     }
-    for (const char c : digits) {
-        if (!isDigit(c)) {
-            return notANumber();
-        }
+    const auto writtenWith = [line](const char* what) {
+        return failure(QStringLiteral("the number on line %1 is written with %2")
+                           .arg(line)
+                           .arg(QLatin1String(what)));
+    };
+    if (plus) {
+        return writtenWith("a plus sign");
+    }
+    if (negative && digits == "0") {
+        return failure(QStringLiteral("the number on line %1 is zero with a minus sign").arg(line));
+    }
+    if (digits.size() > 1 && digits.front() == '0') {
+        return writtenWith(digits.size() > 2 && digits[1] == '0' ? "leading zeros"
+                                                                 : "a leading zero");
     }
     // Six digits or more is out of range anyway, and would not fit an int once long enough.
     int value = 0;
@@ -117,19 +148,6 @@ std::variant<QString, SpreadFileError> readIdentifier(QByteArrayView record) {
     }
     QStringDecoder decoder(kCodecName);
     return QString(decoder.decode(name));
-}
-
-// The system's wording, which starts upper-case, as the rest of a sentence.
-QString asReason(QString text) {
-    if (!text.isEmpty()) {
-        text[0] = text[0].toLower();
-    }
-    return text;
-}
-
-// Qt's wording for anything not named below.
-QString systemReason(int error) {
-    return asReason(qt_error_string(error));
 }
 
 // Whether the folder at `folder` holds an entry that is not valid UTF-8 and reads as `name` with
@@ -219,48 +237,6 @@ std::optional<SpreadFileError> unreadableKind(const struct stat& status) {
     return std::nullopt;
 }
 
-// Why a save failed, from the error the system gave.
-QString saveFailure(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("you do not have permission to write in that folder");
-        case EROFS:
-            return QStringLiteral("the disk is read-only");
-        case ENOSPC:
-            return QStringLiteral("the disk is full");
-        case EDQUOT:
-            return QStringLiteral("your disk quota is used up");
-        case EFBIG:
-            return QStringLiteral("the file would be larger than this system allows");
-        case ENOENT:
-            return QStringLiteral("the folder does not exist");
-        case ENOTDIR:
-            return QStringLiteral("a part of the path is a file, not a folder");
-        case EISDIR:
-            return QStringLiteral("there is a folder of that name");
-        case ELOOP:
-            return QStringLiteral("the way there leads through too many symbolic links");
-        case ENAMETOOLONG:
-            return QStringLiteral("the name is too long");
-        case EIO:
-            return QStringLiteral("the disk could not write it");
-        default:
-            return systemReason(error);
-    }
-}
-
-// Qt's file classes give only the system's text for an error; these are the ones said otherwise.
-QString saveFailure(const QString& qtReason) {
-    for (const int error : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, EISDIR,
-                            ELOOP, ENAMETOOLONG, EIO}) {
-        if (qtReason == qt_error_string(error)) {
-            return saveFailure(error);
-        }
-    }
-    return asReason(qtReason);
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -308,6 +284,14 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
     }
     if (bytes.size() > kMaxSpreadFileSize) {
         return tooLarge();
+    }
+    // Editors that save text in other ways mark it at the start, or, for UTF-16 without a mark,
+    // give every other byte as NUL.
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        return failure(QStringLiteral("it starts with a UTF-8 byte-order mark"));
+    }
+    if (isUtf16(bytes)) {
+        return failure(QStringLiteral("it is UTF-16 text"));
     }
     // No text holds a NUL byte; a picture, an archive or a program does.
     if (bytes.contains('\0')) {
@@ -405,44 +389,8 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
 }
 
 std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes) {
-    // QSaveFile refuses these two itself, in words of its own that repeat the whole path.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            return saveFailure(EISDIR);
-        }
-        if (::access(name.constData(), W_OK) != 0) {
-            return errno == EACCES ? QStringLiteral("the file is read-only") : saveFailure(errno);
-        }
-    }
-
-    QSaveFile file(path);
-    // Without a new file beside it, the file is written over where it is, as a plain save would.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return saveFailure(file.errorString());
-    }
-    // Written past Qt, which loses the system's error when a write stops short, as one does at a
-    // size limit: the first write fills the file up to it and only the next one fails.
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(file.handle(), bytes.constData() + written,
-                                      static_cast<size_t>(bytes.size() - written));
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            file.cancelWriting();
-            return saveFailure(error);
-        }
-        written += count;
-    }
-    if (!file.commit()) {
-        return saveFailure(file.errorString());
-    }
-    return std::nullopt;
+    // Whatever the reader takes can be put back.
+    return saveFile(path, bytes, kMaxSpreadFileSize);
 }
 
 }  // namespace skelmora

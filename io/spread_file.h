@@ -59,10 +59,9 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes);
 // symbolic link, or a folder on the way that does not exist.
 std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& path);
 
-// Replaces the file at `path` with `bytes` in one step where the folder allows a new file beside
-// it: on failure, whatever was there before is left untouched. Where it does not (a writable file
-// in a read-only folder), the file is written in place. On failure the reason is returned, a
-// phrase as a person would say it that does not repeat the file's name.
+// Saves `bytes` to the file at `path` as saveFile() does, keeping the file the user had; an earlier
+// file of up to kMaxSpreadFileSize bytes can be written in place. On failure the reason is
+// returned, a phrase as a person would say it that does not repeat the file's name.
 std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace skelmora

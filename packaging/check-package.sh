@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release program and stages its install; validates each installed file that a desktop
-# reads and what ties them together; then builds the .deb and checks that it holds exactly the
-# staged files, depends on the Qt 6 libraries the program links and on the fonts its layout is
-# measured in, passes lintian with no error and no warning, and comes out byte for byte the same
-# from a second build, from scratch, of a copy of the tree at another path.
+# reads and what ties them together; checks that an install of one's own, without DESTDIR, makes
+# the file type known there; then builds the .deb and checks that it holds exactly the staged
+# files, depends on the Qt 6 libraries the program links and on the fonts its layout is measured
+# in, recommends and suggests what the desktops need, passes lintian with no error and no
+# warning, keeps no path of the build machine, and comes out byte for byte the same when its
+# resources are built again from files of other times and it is packed under another umask.
 # Usage: packaging/check-package.sh [build-dir]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,18 +24,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Builds the release program from the tree in the current folder into the build dir $1 and
-# makes its .deb in $2. CPack gives the .deb's own members the umask's permissions: it runs
-# under Debian's umask, which dpkg-buildpackage sets too.
+# makes its .deb in $2, under the umask it is given.
 build_package() {
   cmake --preset release -B "$1" >/dev/null
   cmake --build "$1"
-  (
-    umask 0022
-    cpack --config "$1/CPackConfig.cmake" -G DEB -B "$2" >/dev/null
-  )
+  cpack --config "$1/CPackConfig.cmake" -G DEB -B "$2" >/dev/null
 }
 
-build_package "$build" "$work/deb"
+# Under a umask that lets the group write; packed again below under one that keeps everything from
+# everyone else.
+(
+  umask 0002
+  build_package "$build" "$work/deb"
+)
+# Optimized as Debian builds its packages: CMake writes each compile command on a line of its own.
+if grep '"command":' "$build/compile_commands.json" | grep -v -- ' -O2 ' | grep -q .; then
+  fail "the release build compiles something without -O2"
+fi
+! grep -q -- ' -O3 ' "$build/compile_commands.json" || fail "the release build compiles with -O3"
 debs=("$work"/deb/*.deb)
 ((${#debs[@]} == 1)) || fail "cpack made ${#debs[@]} packages"
 deb=${debs[0]}
@@ -73,6 +81,14 @@ check_desktop_entry() {
 # Infos fail here too, as appstreamcli's --strict makes them.
 check_metainfo() {
   appstreamcli validate --no-net --strict "$metainfo"
+  # What the program needs of a device: a screen that holds its main window, and a mouse or a
+  # keyboard, either of which does it all.
+  local relations
+  relations=$(tr -d ' \n' <"$metainfo")
+  [[ $relations == *'<requires><display_lengthcompare="ge">'[0-9]*'</display_length></requires>'* ]] ||
+    fail "the metadata requires no display length"
+  [[ $relations == *'<recommends><display_lengthcompare="ge">'[0-9]*'</display_length><control>pointing</control><control>keyboard</control></recommends>'* ]] ||
+    fail "the metadata does not recommend a display length, a pointing device and a keyboard"
   local program latest_release
   program=$(desktop_key Exec)
   program=${program%% *}
@@ -133,11 +149,72 @@ check_file_type() {
   done
 }
 
+# The project has no web site yet: what is installed names none, only the places of the licences
+# and of the formats it follows.
+check_addresses() {
+  local addresses
+  addresses=$(
+    find "$stage" -type f ! -name skelmora ! -name '*.png' -print0 |
+      while IFS= read -r -d '' file; do
+        if [[ $file == *.gz ]]; then zcat "$file"; else cat "$file"; fi
+      done |
+      grep -aoE 'https?://[^ <>")]+' |
+      grep -vE '^https?://(www\.gnu\.org/licenses/|creativecommons\.org/licenses/|creativecommons\.org/publicdomain/|www\.debian\.org/doc/packaging-manuals/|www\.freedesktop\.org/standards/|www\.w3\.org/2000/svg$)' |
+      sort -u || true
+  )
+  [[ -z $addresses ]] || fail "the install names a web address: $addresses"
+}
+
+# An install of one's own: without DESTDIR, into a prefix, the install itself brings that
+# prefix's file types, menu entries and icons up to date, so that the desktop, looking there and
+# at the system's own types, knows a spread file by its name and by what Save writes, while a
+# Speedo font stays one, also to xdg-mime outside GNOME and KDE (which asks mimetype, from
+# libfile-mimeinfo-perl). A staged install leaves all of that to the system's triggers.
+check_personal_install() {
+  local personal=$work/personal system=$work/system/share cache
+  env -u DESTDIR cmake --install "$build" --prefix "$personal" >/dev/null
+  for cache in mime/mime.cache mime/application/x-rune-spread.xml applications/mimeinfo.cache \
+    icons/hicolor/icon-theme.cache; do
+    [[ -f $personal/share/$cache ]] || fail "an install into $personal makes no share/$cache"
+    [[ ! -e $stage/usr/share/$cache ]] || fail "the staged install has share/$cache"
+  done
+  # The system's types as shared-mime-info has them, without this one; the samples are
+  # check_file_type's.
+  mkdir -p "$system/mime/packages"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$system/mime/packages/"
+  XDG_DATA_DIRS=$system update-mime-database "$system/mime" >/dev/null
+  local samples=$work/samples sample tool name expected type
+  for sample in gio-content:cast.spd:application/x-rune-spread \
+    gio-name:cast.spd:application/x-rune-spread \
+    gio-content:font.spd:application/x-font-speedo \
+    xdg-mime:cast.spd:application/x-rune-spread \
+    xdg-mime:cast:application/x-rune-spread \
+    xdg-mime:font.spd:application/x-font-speedo; do
+    IFS=: read -r tool name expected <<<"$sample"
+    # A desktop of no kind xdg-mime knows: no session variables and no display.
+    type=$(
+      cd "$samples"
+      export -n DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION \
+        GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS
+      export XDG_DATA_HOME=$personal/share XDG_DATA_DIRS=$system
+      case $tool in
+      gio-content) gio info -a standard::content-type "$name" | sed -n 's/^ *standard::content-type: //p' ;;
+      gio-name) gio info -a standard::fast-content-type "$name" | sed -n 's/^ *standard::fast-content-type: //p' ;;
+      xdg-mime) xdg-mime query filetype "$name" ;;
+      esac
+    )
+    [[ $type == "$expected" ]] ||
+      fail "installed into $personal, $name is $type to $tool, not $expected"
+  done
+}
+
 # One check for each kind of file installed for a desktop or a distribution to read.
 check_desktop_entry
 check_metainfo
 check_documents
 check_file_type
+check_addresses
+check_personal_install
 
 # Under another prefix the menu entry names the program there, though that folder is on no PATH.
 elsewhere=/home/someone/.local
@@ -155,11 +232,19 @@ diff -u --label staged --label "$(basename "$deb")" \
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Package) == skelmora ]] || fail "package name $(field Package)"
+[[ -z $(field Homepage) ]] || fail "the package names a homepage: $(field Homepage)"
+# Qt's Wayland plugin, and the platform themes that give the desktop's own file dialogs.
+[[ $(field Recommends) == qt6-wayland ]] || fail "Recommends: $(field Recommends)"
+[[ $(field Suggests) == "qt6-gtk-platformtheme, qt6-xdgdesktopportal-platformtheme" ]] ||
+  fail "Suggests: $(field Suggests)"
 [[ $(field Version) == "$version" ]] || fail "package version $(field Version), project $version"
 [[ $(field Section) == games ]] || fail "section $(field Section)"
 [[ $(field Maintainer) == *\<*@*\> ]] || fail "maintainer '$(field Maintainer)' has no address"
 depends=$(field Depends)
 depends_on() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
+# Stripped as dh_strip strips: lintian's binary-has-unneeded-section is an info.
+! readelf -S "$stage/usr/games/skelmora" | grep -q '\.comment' ||
+  fail "the installed program keeps a .comment section"
 dynamic=$(readelf -d "$stage/usr/games/skelmora")
 ! grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" ||
   fail "the installed program has a library search path"
@@ -184,23 +269,33 @@ done <<<"$families"
 # Errors and warnings fail; infos are shown.
 lintian --display-info --fail-on error,warning "$deb" || fail "lintian finds fault with the package"
 
-# The second build differs from the first in everything that must not matter: the tree's path
-# and its files' times (a copy made now), the build dir, the build's umask, and no git history,
-# so the time of the last commit comes from the environment as a distribution's build gives it.
-copy=$work/second/tree-at-another-path
-mkdir -p "$copy"
-git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' path; do
-    [[ -e $path ]] && printf '%s\0' "$path"
-  done |
-  tar --null --files-from=- --create --file=- |
-  tar --extract --touch --no-same-permissions --file=- --directory="$copy"
+# The same bytes however the tree was got and the build made. No path of the tree or of the
+# build is kept in any file of the package. The resources are built again from files whose times
+# are now, with SOURCE_DATE_EPOCH from the environment as a distribution's build gives it, and
+# packed under a umask that keeps everything from everyone else: what a build of the tree at
+# another path, checked out at another time, would change is what must not reach the package.
+mkdir -p "$work/files"
+dpkg-deb --extract "$deb" "$work/files"
+for path in "$repo" "$build" "$(realpath "$repo")" "$(realpath "$build")"; do
+  if kept=$(grep -rlaF -- "$path" "$work/files"); then
+    fail "the package keeps the build's path $path in: $kept"
+  fi
+done
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# The resources' times are put back after, so that no other build of the tree makes them again.
+find assets -type f -printf '%T@ %p\n' >"$work/asset-times"
+put_asset_times_back() {
+  local stamp path
+  while read -r stamp path; do
+    touch -d "@$stamp" "$path"
+  done <"$work/asset-times"
+}
 (
-  cd "$copy"
-  umask 0002
+  trap put_asset_times_back EXIT
+  find assets -type f -exec touch {} +
+  umask 0077
   export SOURCE_DATE_EPOCH=$epoch
-  build_package "$copy/build/release" "$work/second/deb"
+  build_package "$build" "$work/second/deb"
 )
 second=$work/second/deb/$(basename "$deb")
 if ! cmp "$deb" "$second"; then
@@ -210,8 +305,8 @@ if ! cmp "$deb" "$second"; then
   diff --recursive --brief "$work/first-files" "$work/second-files" >&2 || true
   diff -u <(ar tv "$deb"; dpkg-deb --contents "$deb") \
     <(ar tv "$second"; dpkg-deb --contents "$second") >&2 || true
-  fail "a second build of the same tree at another path gives another package"
+  fail "the package changes with its resources' file times or the umask"
 fi
 
-echo "check-package: $(basename "$deb") holds the staged install, passes lintian and builds" \
-  "the same twice; Depends: $depends"
+echo "check-package: $(basename "$deb") holds the staged install, passes lintian and comes" \
+  "out the same from other file times and another umask; Depends: $depends"

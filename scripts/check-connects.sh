@@ -6,10 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/test}
-report=$(mktemp)
-trap 'rm -f "$report"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+report=$work/report
+# The build's compile commands without the precompiled headers, which are GCC's and which clang
+# cannot read: each source includes what it needs itself.
+sed -E 's# -Winvalid-pch##g; s# -include [^ "]*/cmake_pch\.hxx##g' "$build/compile_commands.json" \
+  >"$work/compile_commands.json"
 git ls-files 'app/*.cpp' 'core/*.cpp' 'io/*.cpp' 'ui/*.cpp' |
-  xargs -P "$(nproc)" -n 4 clazy-standalone -checks=connect-3arg-lambda -p "$build" \
+  xargs -P "$(nproc)" -n 4 clazy-standalone -checks=connect-3arg-lambda -p "$work" \
     >"$report" 2>&1 || true
 if grep -q 'clazy-connect-3arg-lambda\|error:' "$report"; then
   cat "$report"

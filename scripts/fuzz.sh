@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the spread file reader's fuzzer with clang and runs it for a bounded time: 60 seconds, or
-# as many as the first argument says. Any finding fails the script. Findings are kept in
+# as many as the first argument says, on several workers where there are the cores for them. Any finding fails the script. Findings are kept in
 # build/fuzz/findings; once fixed, each one becomes a regression fixture in tests/io.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,10 +30,19 @@ seed() {
 seed "$limit" at-the-limit.spd
 seed "$((limit + 1))" one-byte-over.spd
 
+# Workers on half the cores, from one to eight, or as many as FUZZ_WORKERS says; with more than
+# one, a parent process shares what each finds among them.
+workers=${FUZZ_WORKERS:-$(($(nproc) / 2))}
+((workers >= 1)) || workers=1
+((workers <= 8)) || workers=8
+parallel=()
+((workers == 1)) || parallel=(-fork="$workers")
+
 findings=build/fuzz/findings
 mkdir -p "$findings"
 # max_len lets inputs reach past the reader's 64 KiB limit.
 build/fuzz/fuzz/fuzz_spread_file "$corpus" \
+  "${parallel[@]}" \
   -dict=fuzz/spread_file.dict \
   -max_total_time="$seconds" \
   -max_len=66000 \

@@ -22,6 +22,9 @@
 #   private-cups.sh job-document DIR      print the path of the newest job's
 #                                         document, as the server keeps it
 #   private-cups.sh status DIR            exit 0 if that cupsd is up
+#   private-cups.sh freeze DIR            stop that cupsd with SIGSTOP: it takes
+#                                         connections but answers nothing
+#   private-cups.sh thaw DIR              let it go on again (SIGCONT)
 #
 # The queue "skelmora-test" is the private server's default. It uses the
 # generic PostScript driver on Letter paper. Each queue prints to a file:
@@ -52,7 +55,7 @@ die() {
 }
 
 usage() {
-    sed -n '7,24s/^# \{0,1\}//p' "$0" >&2
+    sed -n '7,27s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -319,7 +322,9 @@ cmd_stop() {
     dir=$(existing_dir "$1")
     pid=$(running_pid "$dir")
     if [[ -n $pid ]]; then
+        # A frozen server only sees the TERM once it goes on again.
         kill -TERM "$pid" 2>/dev/null || true
+        kill -CONT "$pid" 2>/dev/null || true
         for ((i = 0; i < 100; i++)); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
@@ -330,6 +335,20 @@ cmd_stop() {
         fi
     fi
     rm -f "$dir/cupsd.pid" "$dir/cups.sock"
+}
+
+cmd_freeze() {
+    local dir pid
+    dir=$(running_dir "$1")
+    pid=$(running_pid "$dir")
+    kill -STOP "$pid"
+}
+
+cmd_thaw() {
+    local dir pid
+    dir=$(existing_dir "$1")
+    pid=$(running_pid "$dir")
+    [[ -z $pid ]] || kill -CONT "$pid"
 }
 
 cmd_status() {
@@ -416,6 +435,8 @@ case $action in
 start) cmd_start "$1" ;;
 stop) cmd_stop "$1" ;;
 status) cmd_status "$1" ;;
+freeze) cmd_freeze "$1" ;;
+thaw) cmd_thaw "$1" ;;
 add-queue) cmd_add_queue "$@" ;;
 set-default) cmd_set_default "$@" ;;
 no-default) cmd_no_default "$1" ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs whatever building, running and testing Skelmora needs on Debian 12 or Ubuntu and is
-# still missing.
+# still missing. Another package manager at work (unattended upgrades at a machine's first boot, a
+# software centre) is waited for, with a word, rather than failed on.
 set -euo pipefail
 
 packages=(
@@ -21,10 +22,56 @@ packages=(
   # A Wayland compositor for the smoke test there.
   weston qt6-wayland
   # Packaging: the .deb's dependency list, the checks of the desktop entry, its metadata and the
-  # spread files' type, fontconfig's look-up of the fonts the package depends on, and Debian's
-  # own check of a package.
-  dpkg-dev desktop-file-utils appstream shared-mime-info fontconfig lintian
+  # spread files' type (with the caches an install of one's own brings up to date, and what
+  # xdg-mime asks outside GNOME and KDE), fontconfig's look-up of the fonts the package depends
+  # on, and Debian's own check of a package.
+  dpkg-dev desktop-file-utils appstream shared-mime-info gtk-update-icon-cache xdg-utils
+  libfile-mimeinfo-perl fontconfig lintian
 )
+
+# How long to wait for another package manager, in seconds.
+lock_timeout=1200
+
+# The process that holds a lock on file $1, as "PID (name)", or nothing: from /proc/locks, which
+# anyone may read, where a lock names its file by device and inode.
+lock_holder() {
+  local device inode id pid
+  read -r device inode < <(stat -c '%d %i' "$1" 2>/dev/null) || return 0
+  # The device as the kernel writes it there: major and minor, in hexadecimal.
+  id=$(printf '%02x:%02x:%s' $(((device >> 8) & 0xfff)) $(((device & 0xff) | ((device >> 12) & 0xfff00))) "$inode")
+  pid=$(awk -v id="$id" '{ for (i = 2; i <= NF; i++) if ($i == id) { print $(i - 1); exit } }' /proc/locks)
+  [[ -n $pid ]] || return 0
+  echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo gone))"
+}
+
+# The locks that apt and dpkg take, where this system's apt keeps them.
+package_locks() {
+  local lists archives status
+  eval "$(apt-config shell lists Dir::State::lists/d archives Dir::Cache::archives/d \
+    status Dir::State::status/f)"
+  echo "${status%/*}/lock-frontend" "${status%/*}/lock" "${lists}lock" "${archives}lock"
+}
+
+# Waits while another package manager holds one of the locks, saying so once, for as long as
+# apt-get itself would wait; apt-get then says what still holds it.
+wait_for_package_manager() {
+  local lock holder waited=0 said=""
+  while ((waited < lock_timeout)); do
+    holder=""
+    for lock in $(package_locks); do
+      holder=$(lock_holder "$lock")
+      [[ -z $holder ]] || break
+    done
+    [[ -n $holder ]] || return 0
+    if [[ -z $said ]]; then
+      echo "setup: another package manager is at work (process $holder holds $lock);" \
+        "waiting for it, up to $((lock_timeout / 60)) minutes"
+      said=1
+    fi
+    sleep 1
+    waited=$((waited + 1))
+  done
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -39,7 +86,18 @@ if ((${#missing[@]} > 0)); then
     as_root=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  wait_for_package_manager
+  # Should another one start in between, apt-get waits for it too.
+  apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive
+    apt-get -o "DPkg::Lock::Timeout=$lock_timeout")
+  if ! "${apt[@]}" update -qq; then
+    echo "setup: apt-get update failed (see above), so nothing was installed: the package lists" \
+      "could not be brought up to date. Check the network and the sources in" \
+      "/etc/apt/sources.list and /etc/apt/sources.list.d/, then run $0 again." >&2
+    exit 1
+  fi
+  if ! "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
+    echo "setup: apt-get could not install ${missing[*]} (see above)." >&2
+    exit 1
+  fi
 fi

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -13,7 +15,6 @@
 #include "io/spread_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fakes.h"
-#include "ui/toolkit/fonts.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -57,7 +58,7 @@ class TestApp : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { setUpProgram(); }
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void exitEndsWithTheLastWindow();
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void saveUnderAFileSizeLimit_data();
     void saveUnderAFileSizeLimit();
     void infoAndAboutComeToTheFrontWhenChosenAgain();
+    void everyWindowBearsTheProgramsIcon();
 };
 
 void TestApp::exitEndsWithTheLastWindow() {
@@ -222,6 +224,27 @@ void TestApp::infoAndAboutComeToTheFrontWhenChosenAgain() {
     QTRY_COMPARE(QApplication::activeWindow(), &about);
     QVERIFY(main.isVisible());
     main.menuItem(Menu::mnuExit)->trigger();
+}
+
+// Also those that Qt makes and a window manager that looks for no owner's icon: the program's is
+// the application's.
+void TestApp::everyWindowBearsTheProgramsIcon() {
+    const QImage icon = QImage(QStringLiteral(":/icon/skelmora.ico"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!icon.isNull());
+    const auto bears = [&icon](const QWidget& window) {
+        return window.windowIcon()
+                   .pixmap(QSize(32, 32), 1.0)
+                   .toImage()
+                   .convertToFormat(QImage::Format_ARGB32_Premultiplied) == icon;
+    };
+    FakeServices fakes;
+    Program program(fakes.services());
+    QVERIFY(bears(program.runeMain().get()));
+    QVERIFY(bears(program.timerForm().get()));
+    QVERIFY(bears(QMessageBox()));
+    QVERIFY(bears(QFileDialog()));
+    program.runeMain().get().menuItem(Menu::mnuExit)->trigger();
 }
 
 QTEST_MAIN(TestApp)

@@ -8,13 +8,15 @@
 # again over the main window. Runs its own X display, window manager, session bus and
 # accessibility bus, and stops them all on any exit.
 #
-# Usage: atspi.sh PROGRAM TREE_TOOL
+# Usage: atspi.sh PROGRAM TREE_TOOL DESIGN
 #   PROGRAM    the built skelmora
 #   TREE_TOOL  the built atspi_tree, which prints the program's accessible objects
+#   DESIGN     the main window's design as the build writes it
+#              (build/test/tests/main-design-places.txt): its spreads and rune states
 set -Eeuo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 PROGRAM TREE_TOOL" >&2
+if (($# != 3)); then
+    echo "usage: $0 PROGRAM TREE_TOOL DESIGN" >&2
     exit 2
 fi
 PROGRAM=$(realpath "$1")
@@ -24,72 +26,30 @@ APP_NAME=Skelmora
 # --- what a screen reader must find, from the design -------------------------------------------
 
 # Each spread: its Spread menu caption, the caption it gives the window, and its positions in
-# the order the spread is read, which is the order Tab visits the stones.
-SPREAD_ITEMS=("Odins Rune" "Three  Rune Spread" "Runic Cross" "Three Life Spread")
-SPREAD_CAPTIONS=("Odins Rune" "Three Rune Spread" "Runic Cross" "Three Life Spread")
-SPREAD_ORDERS=(
-    "Odins Rune"
-    "Overview|Challenge|Action"
-    "Now|Past|Future|Foundation|Challenge|Outcome"
-    "Birth and Childhood|Present|Future in This Life|Past Incarnation|Future Incarnation"
-)
-# A stone of each multi-rune spread that the pointer rests on after Tab has left it.
-SPREAD_HOVERED=("" "Overview" "Future" "Present")
+# the order the spread is read, which is the order Tab visits the stones (Odins Rune's one stone
+# is named after the spread); and every rune state's name and meaning caption, of which a
+# description must name one pair. All from the design the build writes.
+SPREAD_ITEMS=()
+SPREAD_CAPTIONS=()
+SPREAD_ORDERS=()
+declare -A RUNE_STATES=()
+while IFS='|' read -r kind first second third _ _ _ names; do
+    case $kind in
+        spread)
+            SPREAD_ITEMS+=("$first")
+            SPREAD_CAPTIONS+=("$second")
+            SPREAD_ORDERS+=("${names:-$second}")
+            ;;
+        rune) RUNE_STATES["$second|$third"]=1 ;;
+    esac
+done <"$3"
+((${#SPREAD_ITEMS[@]} > 0 && ${#RUNE_STATES[@]} == 41)) || {
+    echo "atspi: $3 gives ${#SPREAD_ITEMS[@]} spreads and ${#RUNE_STATES[@]} rune states" >&2
+    exit 2
+}
 
 HELP_PANELS=("Odins Rune" "Three Rune Spread" "Runic Cross" "Three Life Spread" "Using Runes"
     "History of Runes")
-
-# Every rune state's name and meaning caption; a description must name one of these pairs.
-declare -A RUNE_STATES=()
-while IFS='|' read -r name meaning; do
-    RUNE_STATES["$name|$meaning"]=1
-done <<'EOF'
-Uruz|Strength
-Uruz|Strength (Reversed)
-Othila|Separation
-Othila|Separation (Reversed)
-Ansuz|Signals
-Ansuz|Signals (Reversed)
-Gebo|Partnership
-Mannaz|Self
-Mannaz|Self (Reversed)
-Algiz|Protection
-Algiz|Protection (Reversed)
-Eihwaz|Defense
-Inguz|Fertility
-Nauthiz|Constraint
-Nauthiz|Constraint (Reversed)
-Perth|Initiation
-Perth|Initiation (Reversed)
-Teiwaz|Warrior
-Teiwaz|Warrior (Reversed)
-Kano|Opening
-Kano|Opening (Reversed)
-Jera|Harvest
-Wunjo|Joy
-Wunjo|Joy (Reversed)
-Fehu|Possessions
-Fehu|Possessions (Reversed)
-Raido|Journey
-Raido|Journey (Reversed)
-Hagalaz|Disruption
-Laguz|Flow
-Laguz|Flow (Reversed)
-Ehwaz|Movement
-Ehwaz|Movement (Reversed)
-Berkana|Growth
-Berkana|Growth (Reversed)
-Sowelu|Wholeness
-Isa|Standstill
-Dagaz|Breakthrough
-Thurisaz|Gateway
-Thurisaz|Gateway (Reversed)
-Odin|The Unknown
-EOF
-((${#RUNE_STATES[@]} == 41)) || {
-    echo "atspi: the test's own table has ${#RUNE_STATES[@]} rune states, not 41" >&2
-    exit 2
-}
 
 # --- steps, failures and clean-up --------------------------------------------------------------
 
@@ -671,9 +631,12 @@ PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
 poll 30 "the main window with its \"Cast Runes\" button" one_showing "push button" "Cast Runes"
 
-for i in "${!SPREAD_ITEMS[@]}"; do
+# cast_and_read SPREAD: chooses the spread (its index in SPREAD_ITEMS), casts, tabs through its
+# stones and points at the first; sets order to its positions in reading order.
+cast_and_read() {
+    local i=$1 position hovered
     caption=${SPREAD_CAPTIONS[i]}
-    IFS='|' read -r -a order <<<"${SPREAD_ORDERS[i]}"
+    IFS='/' read -r -a order <<<"${SPREAD_ORDERS[i]}"
 
     step "$caption: Spread > ${SPREAD_ITEMS[i]}, then Cast Runes"
     click "menu item" Spread
@@ -690,13 +653,14 @@ for i in "${!SPREAD_ITEMS[@]}"; do
         poll 5 "the focus after Tab" focus_on "$position"
     done
 
-    if [[ -n ${SPREAD_HOVERED[i]} ]]; then
-        step "$caption: the pointer on the stone \"${SPREAD_HOVERED[i]}\""
+    # The pointer on the first stone read, which Tab has left.
+    if ((${#order[@]} > 1)); then
+        hovered=${order[0]}
+        step "$caption: the pointer on the stone \"$hovered\""
         snapshot || fail "$WHY"
-        middle_of "$(stones | NAME=${SPREAD_HOVERED[i]} awk -F'\t' '$5 == ENVIRON["NAME"]')"
+        middle_of "$(stones | NAME=$hovered awk -F'\t' '$5 == ENVIRON["NAME"]')"
         xdotool mousemove --sync "$CX" "$CY"
-        poll 5 "the reading of the stone under the pointer" hovered_reads_as_panel \
-            "${SPREAD_HOVERED[i]}"
+        poll 5 "the reading of the stone under the pointer" hovered_reads_as_panel "$hovered"
         # The pointer moving on over the stone tells screen readers nothing new.
         sleep 0.3
         told=$(signals_of "PropertyChange accessible-description")
@@ -708,8 +672,17 @@ for i in "${!SPREAD_ITEMS[@]}"; do
             fail "20 moves over the stone told $(($(signals_of "PropertyChange accessible-description") - told)) descriptions"
         passed
     fi
+}
+
+for i in "${!SPREAD_ITEMS[@]}"; do
+    cast_and_read "$i"
 done
-# The Three Life Spread is cast, its last stone has the focus.
+# The rest goes on from the Three Life Spread, cast, with its last stone in the focus.
+if [[ $caption != "Three Life Spread" ]]; then
+    for i in "${!SPREAD_CAPTIONS[@]}"; do
+        [[ ${SPREAD_CAPTIONS[i]} != "Three Life Spread" ]] || cast_and_read "$i"
+    done
+fi
 LAST_STONE=${order[-1]}
 MAIN_CAPTION=$caption
 

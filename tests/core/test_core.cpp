@@ -162,30 +162,37 @@ void TestCore::spreadByIdentifier() {
     QCOMPARE(SpreadCatalogue::byIdentifier(caption), spread);
 }
 
+// The catalogue has exactly the design's spreads and positions: a spread added to it fails here
+// until its rows stand on the test side too, and every test that walks the spreads then takes it.
 void TestCore::positionsOfEachSpread() {
-    const auto names = [](SpreadKind kind) {
-        QStringList list;
-        for (const SpreadPosition& position : SpreadCatalogue::positions(kind)) {
-            list << toQString(position.name) + QLatin1Char('/') + QString::number(position.slot);
+    QCOMPARE(SpreadCatalogue::spreads().size(), kDesignSpreads.size());
+    QCOMPARE(SpreadCatalogue::allPositions().size(), kDesignPositions.size());
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        QCOMPARE(toQString(spread.identifier), toQString(designSpread(spread.kind).identifier));
+        QStringList positions;
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread.kind)) {
+            positions << toQString(position.name) + QLatin1Char('/') +
+                             QString::number(position.slot);
         }
-        return list;
-    };
-    QCOMPARE(names(SpreadKind::OdinsRune), QStringList{"/1"});
-    QCOMPARE(names(SpreadKind::ThreeRune), (QStringList{"Action/1", "Challenge/2", "Overview/3"}));
-    QCOMPARE(
-        names(SpreadKind::RunicCross),
-        (QStringList{"Now/1", "Past/2", "Future/3", "Foundation/4", "Challenge/5", "Outcome/6"}));
-    QCOMPARE(names(SpreadKind::ThreeLife),
-             (QStringList{"Birth and Childhood/1", "Present/2", "Future in This Life/3",
-                          "Past Incarnation/4", "Future Incarnation/5"}));
+        QStringList designed;
+        for (int slot = 1; slot <= spread.positionCount; ++slot) {
+            for (const DesignPosition& position : kDesignPositions) {
+                if (position.spread == spread.kind && position.slot == slot) {
+                    designed << toQString(position.name) + QLatin1Char('/') + QString::number(slot);
+                }
+            }
+        }
+        QCOMPARE(positions, designed);
+    }
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
-        QCOMPARE(SpreadCatalogue::loadDescription(position.id).isEmpty(), !position.isNamed());
+        QCOMPARE(SpreadCatalogue::loadDescription(position.id).size(),
+                 designPosition(position.id).descriptionLength);
     }
 }
 
 void TestCore::spreadsAreReadInPositionsMenuOrder() {
     // The Three Rune Spread is read right to left: slots 3, 2, 1.
-    for (const DesignSpread& spread : kDesignSpreads) {
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
         std::vector<PositionId> expected;
         for (const DesignPosition& position : kDesignPositions) {
             if (position.spread == spread.kind) {

@@ -91,16 +91,22 @@ start_x() {
     export DISPLAY=:${BASH_REMATCH[1]}
 }
 
-# The program and the window manager see only this: no session bus, no desktop theme, no scaling,
-# and a HOME of their own so that the user's settings are left alone.
+# The program sees only this: no session bus, no desktop theme, no scaling, and a HOME of its own
+# that starts empty, with the XDG folders in it (made by no one), so that the user's settings are
+# left alone and the end can tell what the run left behind (step_exit). The runtime folder, which
+# lasts the session only, is beside it.
+PROGRAM_HOME=""
+RUNTIME_DIR=""
+
 session_env() {
-    local home=$WORK/home
-    mkdir -p "$home"/{.config,.local/share,.cache,runtime}
-    chmod 700 "$home/runtime"
+    PROGRAM_HOME=$WORK/home
+    RUNTIME_DIR=$WORK/runtime
+    mkdir -p "$PROGRAM_HOME" "$RUNTIME_DIR"
+    chmod 700 "$RUNTIME_DIR"
+    xdg_home "$PROGRAM_HOME"
     SESSION_ENV=(
-        PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 HOME="$home"
-        XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
+        PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "${XDG_HOME[@]}"
+        XDG_RUNTIME_DIR="$RUNTIME_DIR"
         DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb
         # No session bus: libdbus would otherwise try to start one on the display.
         DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -112,16 +118,32 @@ session_env() {
     done
 }
 
+# XDG_HOME: HOME and the XDG folders in it, as env takes them.
+xdg_home() {
+    XDG_HOME=(HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share"
+        XDG_CACHE_HOME="$1/.cache" XDG_STATE_HOME="$1/.local/state")
+}
+
+# The window manager has a HOME of its own, which it may write in. An openbox that finds no
+# display, as one has seen once with other X servers starting beside this one, is started again.
 start_wm() {
-    env -i "${SESSION_ENV[@]}" openbox --sm-disable >"$OUTDIR/openbox.log" 2>&1 &
-    WM_PID=$!
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && return 0
-        kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start (see $OUTDIR/openbox.log)"
-        sleep 0.1
+    mkdir -p "$WORK/wm-home"
+    xdg_home "$WORK/wm-home"
+    local attempt i
+    for ((attempt = 1; attempt <= 3; attempt++)); do
+        env -i "${SESSION_ENV[@]}" "${XDG_HOME[@]}" openbox --sm-disable \
+            >"$OUTDIR/openbox.log" 2>&1 &
+        WM_PID=$!
+        for ((i = 0; i < 100; i++)); do
+            [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && return 0
+            kill -0 "$WM_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$WM_PID" 2>/dev/null && fail "openbox did not take the screen"
+        kill -0 "$X_PID" 2>/dev/null || fail "Xvfb ended (see $OUTDIR/xvfb.log)"
+        sleep 0.5
     done
-    fail "openbox did not take the screen"
+    fail "openbox did not start (see $OUTDIR/openbox.log and $OUTDIR/xvfb.log)"
 }
 
 start_cups() {
@@ -188,23 +210,24 @@ menu_keys() {
     xdotool key --delay 60 "$@"
 }
 
-declare -A SPREAD_DOWN=([odin]=0 [three]=1 [cross]=2 [life]=3)
-declare -A CAPTION=([odin]="Odins Rune" [three]="Three Rune Spread" [cross]="Runic Cross"
-    [life]="Three Life Spread")
-declare -A STONES=(
-    [odin]="imgRune1"
-    [three]="imgThrRuneAct imgThrRuneChal imgThrRuneOvr"
-    [cross]="imgRcNow imgRcPast imgRcFuture imgRcFound imgRcChal imgRcOut"
-    [life]="imgThrLfBirth imgThrLfPresent imgThrLfFutLf imgThrLfPastInc imgThrLfFutInc"
-)
-declare -A LABELS=(
-    [odin]=""
-    [three]="lblThrRuneAct lblThrRuneChal lblThrRuneOvr"
-    [cross]="lblRcNow lblRcPast lblRcFuture lblRcFound lblRcChal lblRcOut"
-    [life]="lblThrLfBirth lblThrLfPresent lblThrLfFutLf lblThrLfPastInc lblThrLfFutInc"
-)
-declare -A BASE=([three]="255 0 0" [cross]="0 255 0" [life]="0 0 255")
-declare -A HIGHLIGHT=([three]="255 255 255" [cross]="255 0 0" [life]="255 0 0")
+# The spreads, in Spread menu order, from the design file: each under a key of its own, the
+# scenario's four by the names it uses for them.
+declare -A SPREAD_DOWN=() CAPTION=() STONES=() LABELS=() BASE=() HIGHLIGHT=()
+SPREADS=()
+declare -A SCENARIO_KEY=(["Odins Rune"]=odin ["Three Rune Spread"]=three ["Runic Cross"]=cross
+    ["Three Life Spread"]=life)
+while IFS='|' read -r kind _ caption base highlight stones labels _; do
+    [[ $kind == spread ]] || continue
+    key=${SCENARIO_KEY[$caption]:-spread${#SPREADS[@]}}
+    SPREAD_DOWN[$key]=${#SPREADS[@]}
+    SPREADS+=("$key")
+    CAPTION[$key]=$caption
+    STONES[$key]=$stones
+    LABELS[$key]=$labels
+    BASE[$key]=$base
+    HIGHLIGHT[$key]=$highlight
+done <"$3"
+((${#SPREADS[@]} > 0)) || fail "$3 gives no spreads"
 # Glyph pixels of the smallest label ("Now") in its colour; a star or two never reaches it.
 LABEL_PIXELS=12
 
@@ -446,10 +469,11 @@ step_splash() {
         fail "the main window is not maximized: $state"
     wait_screen main 5 splash_gone "$splash"
     main_layout "$SHOT"
+    take_title_template
     ((CW == SCREEN_W)) || fail "the maximized main window is $CW wide"
     # Only the button shows at first: no stone, no reading.
     local spread
-    for spread in odin three cross life; do
+    for spread in "${SPREADS[@]}"; do
         stones_hidden "$spread" || fail "$WHY"
     done
     reading_hidden || fail "$WHY"
@@ -463,10 +487,10 @@ splash_gone() {
 step_cast_every_spread() {
     step "casting in every spread"
     local spread other
-    for spread in odin three cross life; do
+    for spread in "${SPREADS[@]}"; do
         choose_spread "$spread"
         # Choosing clears the board; only the button shows until the cast.
-        for other in odin three cross life; do
+        for other in "${SPREADS[@]}"; do
             wait_screen "chose-$spread" 10 stones_hidden "$other"
         done
         cast
@@ -474,6 +498,12 @@ step_cast_every_spread() {
         [[ $(xdotool getwindowname "$MAIN") == "${CAPTION[$spread]}" ]] ||
             fail "the caption reads \"$(xdotool getwindowname "$MAIN")\", not \"${CAPTION[$spread]}\""
     done
+    # The steps after go on from the Three Life Spread.
+    if [[ ${SPREADS[-1]} != life ]]; then
+        choose_spread life
+        cast
+        wait_screen cast-life 10 board_cast life
+    fi
 }
 
 # hover_stone SPREAD STONE LABEL: the reading of that stone, with its label highlighted.
@@ -620,13 +650,73 @@ type_into_dialog() {
     fail "the file dialog did not take $path"
 }
 
+# A window's title bar: the window manager's frame above its client. Sets TX TY TW TH.
+title_bar() {
+    local extents
+    geometry_of "$1" || return 1
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS)
+    [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+), ]] || return 1
+    TX=$((GX - BASH_REMATCH[1])) TY=$((GY - BASH_REMATCH[3]))
+    TW=$((GW + BASH_REMATCH[1] + BASH_REMATCH[2])) TH=${BASH_REMATCH[3]}
+    ((TH > 0))
+}
+
+# The main window's start-up title, "Skelmora", as the window manager draws it on the active
+# window: the white text in the middle half of its title bar, and a pixel round it.
+TITLE_TEMPLATE=""
+
+take_title_template() {
+    activate "$MAIN"
+    shot main-title
+    title_bar "$MAIN" || fail "the main window has no title bar"
+    local left=$((TX + TW / 4)) box
+    box=$(convert "$SHOT" -crop "$((TW / 2))x${TH}+${left}+${TY}" +repage \
+        -channel RGB -separate -evaluate-sequence min -threshold 90% -format '%@' info:)
+    if ! [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || ((BASH_REMATCH[1] < 20)); then
+        fail "no title on the main window's title bar (white text at $box)"
+    fi
+    TITLE_TEMPLATE=$WORK/title.png
+    convert "$SHOT" -crop "$((BASH_REMATCH[1] + 2))x$((BASH_REMATCH[2] + 2))+$((left + BASH_REMATCH[3] - 1))+$((TY + BASH_REMATCH[4] - 1))" \
+        +repage "$TITLE_TEMPLATE"
+    cp "$TITLE_TEMPLATE" "$OUTDIR/title-template.png"
+}
+
+# The same title, whole, somewhere in the title bar of window $1 on $SHOT: not "Sk…a".
+title_whole() {
+    title_bar "$1" || { WHY="window $1 has no title bar"; return 1; }
+    local bar=$WORK/title-bar.png found
+    convert "$SHOT" -crop "${TW}x${TH}+${TX}+${TY}" +repage "$bar"
+    # compare says how many pixels differ where the title fits best, and fails when none is near.
+    found=$(compare -metric AE -fuzz 5% -subimage-search "$bar" "$TITLE_TEMPLATE" null: 2>&1) || true
+    note "title of window $1: $found"
+    if ! [[ $found =~ ^([0-9]+)(\.[0-9]*)?\ @ ]] || ((BASH_REMATCH[1] > 2)); then
+        WHY="the title bar of window $1 does not show the title whole (${found%%@*})"
+        return 1
+    fi
+}
+
+# The icon a window gives the window manager, as numbers.
+icon_of() {
+    xprop -id "$1" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p'
+}
+
+# Qt's own dialogs and message boxes bear the icon of the main window.
+bears_the_icon() {
+    local icon
+    icon=$(icon_of "$1")
+    [[ -n $icon && $icon == "$(icon_of "$MAIN")" ]] || fail "$2 does not bear the program's icon"
+}
+
 step_save_and_load() {
     step "saving and loading a spread"
-    local folder=$WORK/spreads dialog i
-    mkdir -p "$folder"
+    local dialog i
+    mkdir -p "$WORK/spreads"
     menu_keys alt+f s
     dialog=$(wait_dialog 'Save Rune Spread') || { shot save-dialog; fail "no Save dialog"; }
     shot save-dialog
+    bears_the_icon "$dialog" "the Save dialog"
+    # Into the program's HOME, where it must be all the run leaves (step_exit).
+    local folder=$PROGRAM_HOME
     type_into_dialog "$dialog" "$folder/cross"
     local file=$folder/cross.spd
     for ((i = 0; i < 25; i++)); do
@@ -655,6 +745,22 @@ step_save_and_load() {
     choose_spread life
     cast
     wait_screen cast-life 10 board_cast life
+    # A name that is not there: the message box, with the program's icon and its whole title.
+    menu_keys alt+f l
+    dialog=$(wait_dialog 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
+    type_into_dialog "$dialog" "$WORK/spreads/missing.spd"
+    local box
+    box=$(wait_dialog Skelmora) || { shot missing-file; fail "no message for a missing file"; }
+    wait_screen missing-file 10 title_whole "$box"
+    bears_the_icon "$box" "the message box"
+    activate "$box"
+    xdotool key Return
+    for ((i = 0; i < 25; i++)); do
+        [[ $(map_state "$box") == IsViewable ]] || break
+        sleep 0.2
+    done
+    [[ $(map_state "$box") != IsViewable ]] || { shot missing-file; fail "Return left the message"; }
+
     menu_keys alt+f l
     dialog=$(wait_dialog 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
     shot load-dialog
@@ -882,6 +988,13 @@ step_exit() {
     wait "$APP_PID" || rc=$?
     APP_PID=""
     ((rc == 0)) || fail "the program ended with status $rc"
+    # Nothing of the run is kept but the spread file saved in HOME: no settings, no state. The
+    # font caches that fontconfig may write are the system library's.
+    local left
+    left=$(cd "$PROGRAM_HOME" && find . -mindepth 1 ! -path ./.cache ! -path './.cache/fontconfig*' |
+        sort | tr '\n' ' ')
+    [[ $left == "./cross.spd " ]] || fail "the run left in its HOME: $left"
+    [[ -z $(ls -A "$RUNTIME_DIR") ]] || fail "the run left in its runtime folder: $(ls -A "$RUNTIME_DIR")"
     local pids=("$WM_PID" "$X_PID")
     stop_all
     local pid

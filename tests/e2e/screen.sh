@@ -205,7 +205,7 @@ load_design_places() {
     while read -r name rest; do
         if [[ $name == size ]]; then
             read -r DESIGN_WIDTH DESIGN_HEIGHT <<<"$rest"
-        else
+        elif [[ $name != spread\|* && $name != rune\|* ]]; then
             DESIGN[$name]=$rest
         fi
     done <"$1"

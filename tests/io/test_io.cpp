@@ -1,23 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
-#include <grp.h>
+#include <pwd.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
+#include <csignal>
 #include <functional>
+#include <latch>
+#include <thread>
 
 #include "io/spread_file.h"
 #include "tests/support/child_process.h"
 
 using namespace skelmora;
+using skelmora::testing::unprivileged;
 
 Q_DECLARE_METATYPE(skelmora::CastSlots)
 Q_DECLARE_METATYPE(skelmora::SpreadFileError::Kind)
@@ -78,44 +84,13 @@ QStringList entriesOf(const QString& folder) {
                                   QDir::Name);
 }
 
-std::optional<ino_t> inodeOf(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        return std::nullopt;
-    }
-    return status.st_ino;
+bool link(const QString& target, const QString& at) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
 }
 
-// Root passes every mode check, and the tests run as root in CI: there, what the modes decide is
-// tried as nobody, in a child process, with `folder` and all in it handed over to that user.
-// Anyone else is bound by the modes already and runs `act` in place.
-QString unprivileged(const QString& folder, const std::function<QString()>& act) {
-    constexpr uid_t nobody = 65534;
-    if (::geteuid() != 0) {
-        return act();
-    }
-    const auto handOver = [](const QString& path) {
-        return ::lchown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
-    };
-    bool handedOver = handOver(folder);
-    QDirIterator entries(folder,
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        handedOver = handOver(entries.next()) && handedOver;
-    }
-    if (!handedOver) {
-        return QStringLiteral("(the folder could not be handed over to nobody)");
-    }
-    const testing::ChildOutcome outcome = testing::inChild([&act] {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-            ::setresuid(nobody, nobody, nobody) != 0) {
-            ::_exit(2);
-        }
-        return act().toUtf8();
-    });
-    return outcome.succeeded() ? QString::fromUtf8(outcome.output)
-                               : QStringLiteral("(the child as nobody failed)");
+// A second name for the file at `path`.
+bool hardLink(const QString& path, const QString& at) {
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(at).constData()) == 0;
 }
 
 enum class Place {
@@ -138,14 +113,31 @@ enum class SaveTrap {
     ReadOnlyFileAndFolder,
     NewFileInReadOnlyFolder,
     FolderInTheWay,
+    PipeInTheWay,
     FileAsFolder,
     MissingFolder,
+    NameTooLong,
+    TooLargeForInPlace,
+    UnreadableInPlace,
+};
+enum class Kept {
+    PlainFile,
+    HardLink,
+    OtherUsersFile,
+    OwnerNotGivable,
+    ThroughSymlink,
+    DanglingSymlink,
+    SpecialBits,
+    SpecialBitsInPlace,
+    StickyFolder,
+    ReadOnlyFolder,
 };
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(SaveTrap)
+Q_DECLARE_METATYPE(Kept)
 
 class TestIo : public QObject {
     Q_OBJECT
@@ -170,9 +162,13 @@ private Q_SLOTS:
     void boundedReadRefuses();
 
     void saveReplacesTheEarlierFile();
-    void saveWritesInPlaceOnlyWhereNoNewFileCanBeMade();
+    void saveKeepsTheFileTheUserHad_data();
+    void saveKeepsTheFileTheUserHad();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
+    void failedWriteLeavesTheFileAsItWas_data();
+    void failedWriteLeavesTheFileAsItWas();
+    void concurrentSavesInPlaceNeverMix();
 };
 
 void TestIo::writesTheFixtureByteForByte() {
@@ -342,10 +338,24 @@ void TestIo::rejectsBadContent_data() {
     row("word", joined(crossLines(4, "Tiwaz")), "line 4 is not a whole number");
     row("empty line", joined(crossLines(2, "")), "line 2 is not a whole number");
     row("blanks only", joined(crossLines(3, " \t ")), "line 3 is not a whole number");
-    row("plus sign", joined(crossLines(4, "+5")), "line 4 is not a whole number");
-    row("leading zero", joined(crossLines(5, "07")), "line 5 is not a whole number");
-    row("minus zero", joined(crossLines(6, "-0")), "line 6 is not a whole number");
     row("lone minus", joined(crossLines(7, "-")), "line 7 is not a whole number");
+    row("lone plus", joined(crossLines(7, "+")), "line 7 is not a whole number");
+    row("plus and minus", joined(crossLines(2, "+-5")), "line 2 is not a whole number");
+    // Whole numbers all the same, only not as Save writes them.
+    row("plus sign", joined(crossLines(4, "+5")),
+        "the number on line 4 is written with a plus sign");
+    row("plus sign before a leading zero", joined(crossLines(4, "+05")),
+        "the number on line 4 is written with a plus sign");
+    row("leading zero", joined(crossLines(5, "07")),
+        "the number on line 5 is written with a leading zero");
+    row("leading zeros", joined(crossLines(2, "00012")),
+        "the number on line 2 is written with leading zeros");
+    row("leading zero of a negative number", joined(crossLines(3, " -07")),
+        "the number on line 3 is written with a leading zero");
+    row("two zeros", joined(crossLines(3, "00")),
+        "the number on line 3 is written with a leading zero");
+    row("minus zero", joined(crossLines(6, "-0")),
+        "the number on line 6 is zero with a minus sign");
     row("two numbers", joined(crossLines(2, "1 2")), "line 2 is not a whole number");
     row("decimal point", joined(crossLines(3, "1.0")), "line 3 is not a whole number");
     row("vertical tab is no blank", joined(crossLines(4, "\v4")), "line 4 is not a whole number");
@@ -356,6 +366,21 @@ void TestIo::rejectsBadContent_data() {
         "the spread name on its first line is longer than 1024 characters");
 
     row("NUL byte", joined(crossLines(1, QByteArray("\"Runic\0Cross\"", 13))), "it is not text");
+    row("UTF-8 byte-order mark", "\xef\xbb\xbf" + kCrossFile,
+        "it starts with a UTF-8 byte-order mark");
+    const auto utf16 = [](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(
+            encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(QString::fromLatin1(kCrossFile)));
+    };
+    row("UTF-16, little-endian", utf16(QStringConverter::Utf16LE, true), "it is UTF-16 text");
+    row("UTF-16, big-endian", utf16(QStringConverter::Utf16BE, true), "it is UTF-16 text");
+    row("UTF-16, little-endian, no mark", utf16(QStringConverter::Utf16LE, false),
+        "it is UTF-16 text");
+    row("UTF-16, big-endian, no mark", utf16(QStringConverter::Utf16BE, false),
+        "it is UTF-16 text");
+    row("NUL in every other byte but one", utf16(QStringConverter::Utf16LE, false) + "\r\n",
+        "it is not text");
     row("a 1 MiB line", joined(crossLines(1, '"' + QByteArray(1 << 20, 'r') + '"')),
         "it is larger than 64 KiB");
     row("one byte past the limit", QByteArray(kMaxSpreadFileSize + 1, '1'),
@@ -442,10 +467,6 @@ void TestIo::boundedReadRefuses() {
     QString path = folder + QStringLiteral("/cast.spd");
     QByteArray undecodable;
     std::vector<void*> mappings;
-    const auto link = [](const QString& target, const QString& at) {
-        return ::symlink(QFile::encodeName(target).constData(),
-                         QFile::encodeName(at).constData()) == 0;
-    };
     switch (place) {
         case Place::Folder:
             path = folder;
@@ -540,37 +561,148 @@ void TestIo::saveReplacesTheEarlierFile() {
         QCOMPARE(contentsOf(path), kCrossFile);
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("cast.spd")});
     }
+
+    // The new file is made beside the old one under a short name of its own, so the longest name
+    // the disk takes is saved too, new or over an earlier file.
+    const QString longest = dir.filePath(QString(255, u'n'));
+    for (int time = 0; time < 2; ++time) {
+        QCOMPARE(saveSpreadFile(longest, kCrossFile), std::nullopt);
+        QCOMPARE(contentsOf(longest), kCrossFile);
+    }
+    QCOMPARE(entriesOf(dir.path()).size(), 2);
 }
 
-// A new file swapped in for the old one is a new inode; a file written over where it is keeps its
-// own.
-void TestIo::saveWritesInPlaceOnlyWhereNoNewFileCanBeMade() {
+void TestIo::saveKeepsTheFileTheUserHad_data() {
+    QTest::addColumn<Kept>("kept");
+    QTest::addColumn<bool>("inPlace");  // written where it is, as its inode shows
+    QTest::newRow("plain file: a new one takes its place") << Kept::PlainFile << false;
+    QTest::newRow("a second name") << Kept::HardLink << true;
+    QTest::newRow("another user's file, saved by root") << Kept::OtherUsersFile << false;
+    QTest::newRow("an owner the saver cannot give") << Kept::OwnerNotGivable << true;
+    QTest::newRow("through a symbolic link, another group") << Kept::ThroughSymlink << false;
+    QTest::newRow("through a dangling symbolic link") << Kept::DanglingSymlink << false;
+    QTest::newRow("set-user and set-group bits") << Kept::SpecialBits << false;
+    QTest::newRow("set-user and set-group bits, written in place")
+        << Kept::SpecialBitsInPlace << true;
+    QTest::newRow("another user's sticky folder") << Kept::StickyFolder << true;
+    QTest::newRow("a read-only folder") << Kept::ReadOnlyFolder << true;
+}
+
+// Whatever the way the new content goes in, the file keeps its other names, owner, group and
+// mode, a symbolic link stays a link, and nothing is left beside it.
+void TestIo::saveKeepsTheFileTheUserHad() {
+    QFETCH(Kept, kept);
+    QFETCH(bool, inPlace);
+    const bool root = ::geteuid() == 0;
+    if (!root && kept != Kept::PlainFile && kept != Kept::HardLink &&
+        kept != Kept::DanglingSymlink && kept != Kept::SpecialBits &&
+        kept != Kept::SpecialBitsInPlace && kept != Kept::ReadOnlyFolder) {
+        QSKIP("only root can give files to other users");
+    }
+    const passwd* daemon = ::getpwnam("daemon");
+    QVERIFY(daemon);
+    const auto chown = [](const QString& path, uid_t owner, gid_t group) {
+        return ::lchown(QFile::encodeName(path).constData(), owner, group) == 0;
+    };
+    const auto chmod = [](const QString& path, mode_t mode) {
+        return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // Open to nobody on the way to the folder.
+    QVERIFY(chmod(dir.path(), 0755));
     const QString folder = dir.filePath(QStringLiteral("spreads"));
     QVERIFY(QDir().mkdir(folder));
+    // The name saved to, and the file that has to come out with the new content.
     const QString path = folder + QStringLiteral("/cast.spd");
-    QVERIFY(writeFile(path, QByteArray(200, 'x')));
+    QString file = path;
+    QString secondName;
+    bool byNobody = false;
+    QVERIFY(writeFile(path, kCrossFile));
+    switch (kept) {
+        case Kept::PlainFile:
+            break;
+        case Kept::HardLink:
+            secondName = folder + QStringLiteral("/also.spd");
+            break;
+        case Kept::OtherUsersFile:
+            QVERIFY(chown(path, daemon->pw_uid, daemon->pw_gid) && chmod(path, 0600));
+            break;
+        case Kept::OwnerNotGivable:
+            QVERIFY(testing::handOverToNobody(folder));
+            QVERIFY(chown(path, 0, 0) && chmod(path, 0666));
+            byNobody = true;
+            break;
+        case Kept::ThroughSymlink:
+            file = folder + QStringLiteral("/real.spd");
+            QVERIFY(QFile::rename(path, file));
+            QVERIFY(link(QStringLiteral("real.spd"), path));
+            QVERIFY(chown(file, 0, daemon->pw_gid) && chmod(file, 0640));
+            break;
+        case Kept::DanglingSymlink:
+            file = folder + QStringLiteral("/new.spd");
+            QVERIFY(QFile::remove(path));
+            QVERIFY(link(QStringLiteral("new.spd"), path));
+            break;
+        case Kept::SpecialBits:
+            QVERIFY(chmod(path, 06754));
+            break;
+        case Kept::SpecialBitsInPlace:
+            secondName = folder + QStringLiteral("/also.spd");
+            QVERIFY(!root || testing::handOverToNobody(folder));
+            QVERIFY(chmod(path, 06754));
+            byNobody = true;
+            break;
+        case Kept::StickyFolder:
+            QVERIFY(chown(folder, daemon->pw_uid, daemon->pw_gid) && chmod(folder, 01777));
+            QVERIFY(chown(path, daemon->pw_uid, daemon->pw_gid) && chmod(path, 0666));
+            byNobody = true;
+            break;
+        case Kept::ReadOnlyFolder:
+            QVERIFY(!root || testing::handOverToNobody(folder));
+            QVERIFY(chmod(folder, 0555));
+            byNobody = true;
+            break;
+    }
+    if (!secondName.isEmpty()) {
+        QVERIFY(hardLink(path, secondName));
+    }
+    struct stat before {};
+    const bool existed = ::stat(QFile::encodeName(file).constData(), &before) == 0;
+    QStringList entries = entriesOf(folder);
+    if (!existed) {
+        entries = QStringList{QStringLiteral("cast.spd"), QStringLiteral("new.spd")};
+    }
+
     const QByteArray odin =
         writeSpreadFile(QStringLiteral("Odins Rune"), CastSlots{7, 1, 2, 3, 4, 5});
-
-    const std::optional<ino_t> before = inodeOf(path);
-    QCOMPARE(saveSpreadFile(path, odin), std::nullopt);
-    QCOMPARE(contentsOf(path), odin);
-    QVERIFY(inodeOf(path) != before);
-
-    // Read-only, the folder takes no new file beside the old one.
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const std::optional<ino_t> swapped = inodeOf(path);
-    const QString failure = unprivileged(dir.path(), [&path] {
-        return saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), kCrossSlots))
-            .value_or(QString());
-    });
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto save = [&] { return saveSpreadFile(path, odin).value_or(QString()); };
+    const QString failure = byNobody ? testing::asNobody(save) : save();
+    QVERIFY(chmod(folder, 0700));
     QCOMPARE(failure, QString());
-    QCOMPARE(contentsOf(path), kCrossFile);
-    QCOMPARE(inodeOf(path), swapped);
-    QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("cast.spd")});
+
+    QCOMPARE(contentsOf(file), odin);
+    if (!secondName.isEmpty()) {
+        QCOMPARE(contentsOf(secondName), odin);
+    }
+    QCOMPARE(entriesOf(folder), entries);
+    if (file != path) {
+        QCOMPARE(QFileInfo(path).symLinkTarget(), file);
+    }
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+    if (!existed) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(after.st_mode & 07777, 0666 & ~mask);
+        return;
+    }
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
 }
 
 void TestIo::failedSaveKeepsTheEarlierFile_data() {
@@ -584,9 +716,18 @@ void TestIo::failedSaveKeepsTheEarlierFile_data() {
         << "you do not have permission to write in that folder";
     QTest::newRow("folder in the way")
         << SaveTrap::FolderInTheWay << "there is a folder of that name";
+    QTest::newRow("pipe in the way") << SaveTrap::PipeInTheWay << "there is a pipe of that name";
     QTest::newRow("file used as a folder")
         << SaveTrap::FileAsFolder << "a part of the path is a file, not a folder";
     QTest::newRow("missing folder") << SaveTrap::MissingFolder << "the folder does not exist";
+    QTest::newRow("a name of 256 bytes")
+        << SaveTrap::NameTooLong << "the name is too long for the disk";
+    QTest::newRow("a file too large to be written in place")
+        << SaveTrap::TooLargeForInPlace
+        << "the file is larger than 64 KiB, too large to be written over safely where it is";
+    QTest::newRow("a file that cannot be read back, to be written in place")
+        << SaveTrap::UnreadableInPlace
+        << "the file cannot be read, so it cannot be written over safely";
 }
 
 void TestIo::failedSaveKeepsTheEarlierFile() {
@@ -599,9 +740,17 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
     // The file that must come through untouched, and the path the save aims at.
     const QString earlier = folder + QStringLiteral("/cast.spd");
     QString target = earlier;
-    QVERIFY(writeFile(earlier, kCrossFile));
+    QByteArray earlierBytes = kCrossFile;
+    if (trap == SaveTrap::TooLargeForInPlace) {
+        earlierBytes = QByteArray(kMaxSpreadFileSize + 1, 'x');
+    }
+    QVERIFY(writeFile(earlier, earlierBytes));
 
     const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    // A second name keeps the save from putting a new file in its place.
+    const auto secondName = [&earlier, &folder] {
+        return hardLink(earlier, folder + QStringLiteral("/also.spd"));
+    };
     switch (trap) {
         case SaveTrap::ReadOnlyFile:
             QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner));
@@ -617,11 +766,25 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
         case SaveTrap::FolderInTheWay:
             target = folder;
             break;
+        case SaveTrap::PipeInTheWay:
+            target = folder + QStringLiteral("/pipe.spd");
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+            break;
         case SaveTrap::FileAsFolder:
             target = earlier + QStringLiteral("/cast.spd");
             break;
         case SaveTrap::MissingFolder:
             target = folder + QStringLiteral("/gone/cast.spd");
+            break;
+        case SaveTrap::NameTooLong:
+            target = folder + u'/' + QString(256, u'n');
+            break;
+        case SaveTrap::TooLargeForInPlace:
+            QVERIFY(secondName());
+            break;
+        case SaveTrap::UnreadableInPlace:
+            QVERIFY(secondName());
+            QVERIFY(QFile::setPermissions(earlier, QFile::WriteOwner));
             break;
     }
     const QStringList entries = entriesOf(folder);
@@ -632,9 +795,86 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
             .value_or(QStringLiteral("(saved)"));
     });
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(failure, reason);
-    QCOMPARE(contentsOf(earlier), kCrossFile);
+    QCOMPARE(contentsOf(earlier), earlierBytes);
     QCOMPARE(entriesOf(folder), entries);
+}
+
+void TestIo::failedWriteLeavesTheFileAsItWas_data() {
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a new file in its place")
+        << false << "the file would be larger than this system allows";
+    QTest::newRow("written in place") << true
+                                      << "the file would be larger than this system allows, and "
+                                         "the file was put back as it was";
+}
+
+// A write that stops half-way, here at a limit on the size of files, leaves the earlier file
+// whole: untouched beside a new file that goes, or put back where it was written over.
+void TestIo::failedWriteLeavesTheFileAsItWas() {
+    QFETCH(bool, inPlace);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    QVERIFY(writeFile(path, kCrossFile));
+    const QString secondName = dir.filePath(QStringLiteral("also.spd"));
+    if (inPlace) {
+        QVERIFY(hardLink(path, secondName));
+    }
+    const QStringList entries = entriesOf(dir.path());
+    // Longer than the limit; the earlier file is shorter.
+    const QByteArray longer = writeSpreadFile(QString(kMaxIdentifierSize, u'n'), kCrossSlots);
+    const testing::ChildOutcome outcome = testing::inChild([&] {
+        // Past the limit write() fails with EFBIG instead of the process being killed.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{512, 512};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(2);
+        }
+        return saveSpreadFile(path, longer).value_or(QStringLiteral("(saved)")).toUtf8();
+    });
+    QVERIFY(outcome.succeeded());
+    QCOMPARE(QString::fromUtf8(outcome.output), reason);
+    QCOMPARE(contentsOf(path), kCrossFile);
+    if (inPlace) {
+        QCOMPARE(contentsOf(secondName), kCrossFile);
+    }
+    QCOMPARE(entriesOf(dir.path()), entries);
+}
+
+// Two saves in place at the same moment, round after round: the file holds one cast or the other,
+// whole, never a mix. Without the lock one save's truncation cuts the other's longer cast.
+void TestIo::concurrentSavesInPlaceNeverMix() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    QVERIFY(writeFile(path, kCrossFile));
+    QVERIFY(hardLink(path, dir.filePath(QStringLiteral("also.spd"))));
+    const std::array<QByteArray, 2> casts{
+        writeSpreadFile(QString(kMaxIdentifierSize, u'l'), kCrossSlots),
+        writeSpreadFile(QStringLiteral("Odins Rune"), CastSlots{7, 1, 2, 3, 4, 5})};
+    std::array<QString, 2> failures;
+    int mixed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::latch start(2);
+        std::array<std::thread, 2> savers;
+        for (std::size_t i = 0; i < savers.size(); ++i) {
+            savers[i] = std::thread([&, i] {
+                start.arrive_and_wait();
+                failures[i] = saveSpreadFile(path, casts[i]).value_or(QString());
+            });
+        }
+        for (std::thread& saver : savers) {
+            saver.join();
+        }
+        QCOMPARE(failures, (std::array<QString, 2>{}));
+        const QByteArray now = contentsOf(path);
+        mixed += now != casts[0] && now != casts[1] ? 1 : 0;
+    }
+    QCOMPARE(mixed, 0);
 }
 
 QTEST_GUILESS_MAIN(TestIo)

@@ -135,11 +135,7 @@ public:
     QStringList afterStoneRead(PositionId stone) const {
         QStringList broken;
         const DesignPosition& position = designPosition(stone);
-        QStringList shown = board_.shownControls();
-        shown.removeIf([](const QString& name) {
-            return !kRuneReading.contains(name) && !name.startsWith(QLatin1String("txt"));
-        });
-        expect(broken, "a stone read shows its reading", shown, kRuneReading);
+        expect(broken, "a stone read shows its reading", panelsShown(), kRuneReading);
         expect(broken, "a stone read shows its rune in the reading",
                board_.runeIn(main_.picture(RuneMain::Control::imgIntrp)),
                board_.runeShownAt(stone));
@@ -155,11 +151,7 @@ public:
     QStringList afterDescription(PositionId id) const {
         QStringList broken;
         const DesignPosition& position = designPosition(id);
-        QStringList shown = board_.shownControls();
-        shown.removeIf([](const QString& name) {
-            return !kRuneReading.contains(name) && !name.startsWith(QLatin1String("txt"));
-        });
-        expect(broken, "a Positions item shows its description", shown,
+        expect(broken, "a Positions item shows its description", panelsShown(),
                QStringList{"imgReadBak", "lblInterp", "lblRuneName"});
         expect(broken, "a Positions item names its position",
                board_.text(RuneMain::Control::lblRuneName), toQString(position.name));
@@ -284,6 +276,15 @@ private:
             }
         }
         return board;
+    }
+
+    // The reading panel's and the help panels' controls that show.
+    QStringList panelsShown() const {
+        QStringList shown = board_.shownControls();
+        shown.removeIf([](const QString& name) {
+            return !kRuneReading.contains(name) && !helpPanelNames().contains(name);
+        });
+        return shown;
     }
 
     static QStringList helpPanelNames() {

@@ -281,15 +281,15 @@ public:
                 break;
             }
             case Act::HelpItem: {
-                const auto& panel = rune_main_design::kHelpPanels.at(v % 6);
-                if (choose(main.menuItem(panel.item), v, outcome)) {
-                    broken << rules.afterHelpItem(
-                        main.helpBox(panel.id)->objectName().toStdString());
+                const auto panel = static_cast<RuneMain::HelpPanel>(
+                    v % static_cast<quint32>(rune_main_design::kHelpPanelCount));
+                if (choose(main.helpItem(panel), v, outcome)) {
+                    broken << rules.afterHelpItem(main.helpBox(panel)->objectName().toStdString());
                 }
                 break;
             }
             case Act::ChooseSpread: {
-                const auto& spread = kDesignSpreads.at(v % 4);
+                const auto& spread = kDesignSpreads.at(v % kDesignSpreads.size());
                 if (choose(main.spreadItem(spread.kind), v, outcome)) {
                     broken << rules.afterSpreadChosen(spread.kind);
                 }
@@ -357,7 +357,7 @@ public:
                 broken << afterViewerClosed();
                 break;
             case Act::LoadGoodFile: {
-                const auto& spread = kDesignSpreads.at(v % 4);
+                const auto& spread = kDesignSpreads.at(v % kDesignSpreads.size());
                 CastSlots slots;
                 std::mt19937 draw(v);
                 for (int slot = 1; slot <= CastSlots::kCount; ++slot) {
@@ -558,12 +558,20 @@ private:
 
     // The pointer moves there through the window, so the control on top there gets it; says
     // whether any of the control was in view.
-    bool pointAt(const QWidget* widget, quint32 v) const {
+    // A pointer that is there already makes no movement, so it comes from a pixel beside.
+    bool pointAt(const QWidget* widget, quint32 v) {
         const std::optional<QPoint> at = pointIn(widget, v);
-        if (at) {
-            QTest::mouseMove(main.windowHandle(), widget->mapTo(&main, *at));
+        if (!at) {
+            return false;
         }
-        return at.has_value();
+        const QPoint inWindow = widget->mapTo(&main, *at);
+        if (inWindow == pointer_) {
+            const QPoint beside = *at + QPoint(at->x() > 0 ? -1 : 1, 0);
+            QTest::mouseMove(main.windowHandle(), widget->mapTo(&main, beside));
+        }
+        QTest::mouseMove(main.windowHandle(), inWindow);
+        pointer_ = inWindow;
+        return true;
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes) const {
@@ -677,6 +685,7 @@ private:
     }
 
     BoardSnapshot viewerOpenedOver_;
+    QPoint pointer_{-1, -1};  // where the pointer was moved last, in the window
 };
 
 // A journey's first step to break a rule, and what it broke.

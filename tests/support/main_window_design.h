@@ -11,9 +11,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/rgb.h"
 #include "core/spread_catalogue.h"
-#include "ui/toolkit/rgb.h"
-#include "ui/toolkit/twip_rect.h"
+#include "core/twip_rect.h"
 
 namespace skelmora::testing {
 
@@ -33,44 +33,14 @@ struct DesignPlace {
     Moves moves;
 };
 
-// Every control of the main window with its place at the design size, in the order the layout
-// moves them.
-inline constexpr std::array<DesignPlace, 41> kMainDesignPlaces{{
+// The window's controls that are not a position's, with their places at the design size.
+inline constexpr std::array<DesignPlace, 12> kOwnDesignPlaces{{
     {"Command1", {120, 5895, 1020, 360}, Moves::Down},
     {"imgReadBak", {4900, 315, 4200, 5700}, Moves::Both},
     {"imgIntrp", {5025, 405, 615, 855}, Moves::Both},
     {"lblInterp", {5070, 1800, 3855, 4110}, Moves::Both},
     {"lblRuneName", {5310, 510, 3435, 495}, Moves::Both},
     {"lblMeaning", {5685, 1140, 2775, 375}, Moves::Both},
-    {"imgRune1", {1560, 1680, 1800, 2400}, Moves::Both},
-    {"imgThrRuneAct", {345, 2505, 900, 1200}, Moves::Down},
-    {"imgThrRuneChal", {2000, 2500, 900, 1200}, Moves::Down},
-    {"imgThrRuneOvr", {3645, 2505, 900, 1200}, Moves::Down},
-    {"lblThrRuneAct", {210, 3795, 1170, 405}, Moves::Down},
-    {"lblThrRuneChal", {1860, 3800, 1170, 405}, Moves::Down},
-    {"lblThrRuneOvr", {3510, 3795, 1170, 405}, Moves::Down},
-    {"imgThrLfBirth", {3795, 2370, 900, 1200}, Moves::Down},
-    {"imgThrLfPresent", {1995, 2370, 900, 1200}, Moves::Down},
-    {"imgThrLfFutLf", {195, 2370, 900, 1200}, Moves::Down},
-    {"imgThrLfPastInc", {1995, 4470, 900, 1200}, Moves::Down},
-    {"imgThrLfFutInc", {2025, 210, 900, 1200}, Moves::Down},
-    {"lblThrLfBirth", {3660, 3645, 1155, 510}, Moves::Down},
-    {"lblThrLfPresent", {1935, 3645, 1020, 330}, Moves::Down},
-    {"lblThrLfFutLf", {75, 3645, 1155, 510}, Moves::Down},
-    {"lblThrLfPastInc", {1770, 5715, 1365, 510}, Moves::Down},
-    {"lblThrLfFutInc", {1875, 1485, 1155, 510}, Moves::Down},
-    {"imgRcNow", {2040, 3240, 795, 1095}, Moves::Down},
-    {"imgRcPast", {3795, 2490, 795, 1095}, Moves::Down},
-    {"imgRcFuture", {285, 2490, 795, 1095}, Moves::Down},
-    {"imgRcFound", {2040, 4845, 795, 1095}, Moves::Down},
-    {"imgRcChal", {2040, 1650, 795, 1095}, Moves::Down},
-    {"imgRcOut", {2040, 75, 795, 1095}, Moves::Down},
-    {"lblRcNow", {2145, 4365, 585, 270}, Moves::Down},
-    {"lblRcPast", {3885, 3600, 630, 270}, Moves::Down},
-    {"lblRcFuture", {330, 3600, 705, 270}, Moves::Down},
-    {"lblRcFound", {1845, 5970, 1185, 270}, Moves::Down},
-    {"lblRcChal", {1905, 2715, 1065, 270}, Moves::Down},
-    {"lblRcOut", {1950, 1185, 945, 270}, Moves::Down},
     {"txtHelpOdin", {5025, 405, 3990, 5505}, Moves::Both},
     {"txtHelpThrRune", {5025, 405, 3990, 5505}, Moves::Both},
     {"txtHelpRuneCross", {5025, 405, 3990, 5505}, Moves::Both},
@@ -79,26 +49,24 @@ inline constexpr std::array<DesignPlace, 41> kMainDesignPlaces{{
     {"txtRuneHistory", {5025, 405, 3990, 5505}, Moves::Both},
 }};
 
-inline const DesignPlace& designPlace(std::string_view name) {
-    const auto found = std::ranges::find(kMainDesignPlaces, name, &DesignPlace::name);
-    Q_ASSERT(found != kMainDesignPlaces.end());
-    return *found;
-}
-
 // Each spread's caption and the colours of its position labels.
 struct DesignSpread {
     SpreadKind kind;
     std::string_view identifier;
+    std::string_view itemName;  // its Spread menu item
+    std::string_view item;      // and the item's caption
     Rgb base;
     Rgb highlight;
+    bool labelsWrap = false;
 };
 
-inline constexpr std::array<DesignSpread, 4> kDesignSpreads{{
-    {SpreadKind::OdinsRune, "Odins Rune", kBlack, kBlack},  // no label
-    {SpreadKind::ThreeRune, "Three Rune Spread", kRed, kWhite},
-    {SpreadKind::RunicCross, "Runic Cross", kGreen, kRed},
-    {SpreadKind::ThreeLife, "Three Life Spread", kBlue, kRed},
-}};
+inline constexpr auto kDesignSpreads = std::to_array<DesignSpread>({
+    {SpreadKind::OdinsRune, "Odins Rune", "mnuOdin", "Odins Rune", kBlack, kBlack},  // no label
+    {SpreadKind::ThreeRune, "Three Rune Spread", "mnuThrRune", "Three  Rune Spread", kRed, kWhite},
+    {SpreadKind::RunicCross, "Runic Cross", "mnuRuneCrs", "Runic Cross", kGreen, kRed},
+    {SpreadKind::ThreeLife, "Three Life Spread", "mnuThrLife", "Three Life Spread", kBlue, kRed,
+     true},
+});
 
 inline const DesignSpread& designSpread(SpreadKind kind) {
     return kDesignSpreads.at(static_cast<std::size_t>(kind));
@@ -110,46 +78,182 @@ struct DesignPosition {
     PositionId id;
     SpreadKind spread;
     int slot;
+    std::string_view reading;  // its reading operation
     std::string_view image;
+    TwipRect imagePlace;
     std::string_view label = {};  // none for Odins Rune
-    std::string_view item = {};   // likewise
+    TwipRect labelPlace = {};
+    std::string_view item = {};  // likewise
     std::string_view name = {};
     int descriptionLength = 0;
+    std::string_view itemCaption = {};  // where the item reads otherwise than the name
 };
 
 // Odins Rune's position, then the fourteen others in Positions menu order (the Three Rune Spread
 // is read from right to left).
-inline constexpr std::array<DesignPosition, 15> kDesignPositions{{
-    {PositionId::OdinsRune, SpreadKind::OdinsRune, 1, "imgRune1"},
-    {PositionId::ThreeRuneOverview, SpreadKind::ThreeRune, 3, "imgThrRuneOvr", "lblThrRuneOvr",
-     "mnuOverview", "Overview", 254},
-    {PositionId::ThreeRuneChallenge, SpreadKind::ThreeRune, 2, "imgThrRuneChal", "lblThrRuneChal",
-     "mnuThrRuneChal", "Challenge", 258},
-    {PositionId::ThreeRuneAction, SpreadKind::ThreeRune, 1, "imgThrRuneAct", "lblThrRuneAct",
-     "mnuAction", "Action", 292},
-    {PositionId::RunicCrossNow, SpreadKind::RunicCross, 1, "imgRcNow", "lblRcNow", "mnuNow", "Now",
+inline constexpr auto kDesignPositions = std::to_array<DesignPosition>({
+    {.id = PositionId::OdinsRune,
+     .spread = SpreadKind::OdinsRune,
+     .slot = 1,
+     .reading = "DoStrChkOdin",
+     .image = "imgRune1",
+     .imagePlace = {1560, 1680, 1800, 2400}},
+    {PositionId::ThreeRuneOverview,
+     SpreadKind::ThreeRune,
+     3,
+     "DoThrRunOvr",
+     "imgThrRuneOvr",
+     {3645, 2505, 900, 1200},
+     "lblThrRuneOvr",
+     {3510, 3795, 1170, 405},
+     "mnuOverview",
+     "Overview",
+     254},
+    {PositionId::ThreeRuneChallenge,
+     SpreadKind::ThreeRune,
+     2,
+     "DoThrRunChal",
+     "imgThrRuneChal",
+     {2000, 2500, 900, 1200},
+     "lblThrRuneChal",
+     {1860, 3800, 1170, 405},
+     "mnuThrRuneChal",
+     "Challenge",
+     258},
+    {PositionId::ThreeRuneAction,
+     SpreadKind::ThreeRune,
+     1,
+     "DoThrRunAct",
+     "imgThrRuneAct",
+     {345, 2505, 900, 1200},
+     "lblThrRuneAct",
+     {210, 3795, 1170, 405},
+     "mnuAction",
+     "Action",
+     292},
+    {PositionId::RunicCrossNow,
+     SpreadKind::RunicCross,
+     1,
+     "DoRcNow",
+     "imgRcNow",
+     {2040, 3240, 795, 1095},
+     "lblRcNow",
+     {2145, 4365, 585, 270},
+     "mnuNow",
+     "Now",
      181},
-    {PositionId::RunicCrossPast, SpreadKind::RunicCross, 2, "imgRcPast", "lblRcPast", "mnuPast",
-     "Past", 316},
-    {PositionId::RunicCrossFuture, SpreadKind::RunicCross, 3, "imgRcFuture", "lblRcFuture",
-     "mnuFuture", "Future", 264},
-    {PositionId::RunicCrossFoundation, SpreadKind::RunicCross, 4, "imgRcFound", "lblRcFound",
-     "mnuFoundation", "Foundation", 262},
-    {PositionId::RunicCrossChallenge, SpreadKind::RunicCross, 5, "imgRcChal", "lblRcChal",
-     "mnuChallenge", "Challenge", 220},
-    {PositionId::RunicCrossOutcome, SpreadKind::RunicCross, 6, "imgRcOut", "lblRcOut", "mnuOutcome",
-     "Outcome", 171},
-    {PositionId::ThreeLifeBirth, SpreadKind::ThreeLife, 1, "imgThrLfBirth", "lblThrLfBirth",
-     "mnuBirthChild", "Birth and Childhood", 163},
-    {PositionId::ThreeLifePresent, SpreadKind::ThreeLife, 2, "imgThrLfPresent", "lblThrLfPresent",
-     "mnuPresent", "Present", 300},
-    {PositionId::ThreeLifeFutureInThisLife, SpreadKind::ThreeLife, 3, "imgThrLfFutLf",
-     "lblThrLfFutLf", "mnuFutLf", "Future in This Life", 251},
-    {PositionId::ThreeLifePastIncarnation, SpreadKind::ThreeLife, 4, "imgThrLfPastInc",
-     "lblThrLfPastInc", "mnuPastInc", "Past Incarnation", 314},
-    {PositionId::ThreeLifeFutureIncarnation, SpreadKind::ThreeLife, 5, "imgThrLfFutInc",
-     "lblThrLfFutInc", "mnuFutInc", "Future Incarnation", 224},
-}};
+    {PositionId::RunicCrossPast,
+     SpreadKind::RunicCross,
+     2,
+     "DoRcPast",
+     "imgRcPast",
+     {3795, 2490, 795, 1095},
+     "lblRcPast",
+     {3885, 3600, 630, 270},
+     "mnuPast",
+     "Past",
+     316},
+    {PositionId::RunicCrossFuture,
+     SpreadKind::RunicCross,
+     3,
+     "DoRcFuture",
+     "imgRcFuture",
+     {285, 2490, 795, 1095},
+     "lblRcFuture",
+     {330, 3600, 705, 270},
+     "mnuFuture",
+     "Future",
+     264},
+    {PositionId::RunicCrossFoundation,
+     SpreadKind::RunicCross,
+     4,
+     "DoRcFound",
+     "imgRcFound",
+     {2040, 4845, 795, 1095},
+     "lblRcFound",
+     {1845, 5970, 1185, 270},
+     "mnuFoundation",
+     "Foundation",
+     262},
+    {PositionId::RunicCrossChallenge,
+     SpreadKind::RunicCross,
+     5,
+     "DoRcChal",
+     "imgRcChal",
+     {2040, 1650, 795, 1095},
+     "lblRcChal",
+     {1905, 2715, 1065, 270},
+     "mnuChallenge",
+     "Challenge",
+     220},
+    {PositionId::RunicCrossOutcome,
+     SpreadKind::RunicCross,
+     6,
+     "DoRcOut",
+     "imgRcOut",
+     {2040, 75, 795, 1095},
+     "lblRcOut",
+     {1950, 1185, 945, 270},
+     "mnuOutcome",
+     "Outcome",
+     171},
+    {PositionId::ThreeLifeBirth,
+     SpreadKind::ThreeLife,
+     1,
+     "DoThrLfBirth",
+     "imgThrLfBirth",
+     {3795, 2370, 900, 1200},
+     "lblThrLfBirth",
+     {3660, 3645, 1155, 510},
+     "mnuBirthChild",
+     "Birth and Childhood",
+     163},
+    {PositionId::ThreeLifePresent,
+     SpreadKind::ThreeLife,
+     2,
+     "DoThrLfPresent",
+     "imgThrLfPresent",
+     {1995, 2370, 900, 1200},
+     "lblThrLfPresent",
+     {1935, 3645, 1020, 330},
+     "mnuPresent",
+     "Present",
+     300},
+    {PositionId::ThreeLifeFutureInThisLife,
+     SpreadKind::ThreeLife,
+     3,
+     "DoThrLfFutLf",
+     "imgThrLfFutLf",
+     {195, 2370, 900, 1200},
+     "lblThrLfFutLf",
+     {75, 3645, 1155, 510},
+     "mnuFutLf",
+     "Future in This Life",
+     251,
+     "Future in this Life"},
+    {PositionId::ThreeLifePastIncarnation,
+     SpreadKind::ThreeLife,
+     4,
+     "DoThrLfPastInc",
+     "imgThrLfPastInc",
+     {1995, 4470, 900, 1200},
+     "lblThrLfPastInc",
+     {1770, 5715, 1365, 510},
+     "mnuPastInc",
+     "Past Incarnation",
+     314},
+    {PositionId::ThreeLifeFutureIncarnation,
+     SpreadKind::ThreeLife,
+     5,
+     "DoThrLfFutInc",
+     "imgThrLfFutInc",
+     {2025, 210, 900, 1200},
+     "lblThrLfFutInc",
+     {1875, 1485, 1155, 510},
+     "mnuFutInc",
+     "Future Incarnation",
+     224},
+});
 
 static_assert(
     [] {
@@ -165,6 +269,35 @@ static_assert(
 
 inline const DesignPosition& designPosition(PositionId id) {
     return *std::ranges::find(kDesignPositions, id, &DesignPosition::id);
+}
+
+// Every control of the main window with its place at the design size: the window's own, then
+// each position's stone and label. Odins Rune's stone keeps its offset from the window's centre
+// both ways; the other boards keep their distance from the left edge.
+inline constexpr std::size_t kMainDesignControlCount =
+    kOwnDesignPlaces.size() + kDesignPositions.size() +
+    static_cast<std::size_t>(std::ranges::count_if(
+        kDesignPositions, [](const DesignPosition& position) { return !position.label.empty(); }));
+inline constexpr std::array<DesignPlace, kMainDesignControlCount> kMainDesignPlaces = [] {
+    std::array<DesignPlace, kMainDesignControlCount> places{};
+    std::size_t i = 0;
+    for (const DesignPlace& own : kOwnDesignPlaces) {
+        places[i++] = own;
+    }
+    for (const DesignPosition& position : kDesignPositions) {
+        places[i++] = {position.image, position.imagePlace,
+                       position.id == PositionId::OdinsRune ? Moves::Both : Moves::Down};
+        if (!position.label.empty()) {
+            places[i++] = {position.label, position.labelPlace, Moves::Down};
+        }
+    }
+    return places;
+}();
+
+inline const DesignPlace& designPlace(std::string_view name) {
+    const auto found = std::ranges::find(kMainDesignPlaces, name, &DesignPlace::name);
+    Q_ASSERT(found != kMainDesignPlaces.end());
+    return *found;
 }
 
 }  // namespace skelmora::testing

@@ -1,11 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the main window's design places from main_window_design.h for the end-to-end test,
-// which checks them on the screen: first "size WIDTH HEIGHT", the design size in twips, then a
-// line for each control, "NAME LEFT TOP WIDTH HEIGHT MOVES", MOVES being "both" or "down".
+// Writes the main window's design from main_window_design.h and runes.h for the scripts that
+// check the built program on a screen and over AT-SPI:
+//   size WIDTH HEIGHT                         the design size in twips
+//   NAME LEFT TOP WIDTH HEIGHT MOVES          a control's place; MOVES is "both" or "down"
+//   spread|ITEM|CAPTION|BASE|HIGHLIGHT|STONES|LABELS|NAMES
+//                                             a spread, in Spread menu order: its menu item, its
+//                                             caption, its labels' colours ("R G B"), and its
+//                                             stones, labels and position names in reading order
+//                                             (space-separated, names '/'-separated)
+//   rune|ENTRY|NAME|MEANING                   a rune state, in the viewer list's order
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "tests/support/main_window_design.h"
+#include "tests/support/runes.h"
+
+namespace {
+
+std::string colour(skelmora::Rgb rgb) {
+    return std::to_string(rgb.red) + ' ' + std::to_string(rgb.green) + ' ' +
+           std::to_string(rgb.blue);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace skelmora::testing;
@@ -19,6 +37,27 @@ int main(int argc, char* argv[]) {
         const skelmora::TwipRect& at = control.place;
         out << control.name << ' ' << at.left << ' ' << at.top << ' ' << at.width << ' '
             << at.height << ' ' << (control.moves == Moves::Both ? "both" : "down") << '\n';
+    }
+    for (const DesignSpread& spread : kDesignSpreads) {
+        std::string stones;
+        std::string labels;
+        std::string names;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread != spread.kind) {
+                continue;
+            }
+            stones += (stones.empty() ? "" : " ") + std::string(position.image);
+            if (!position.label.empty()) {
+                labels += (labels.empty() ? "" : " ") + std::string(position.label);
+                names += (names.empty() ? "" : "/") + std::string(position.name);
+            }
+        }
+        out << "spread|" << spread.item << '|' << spread.identifier << '|' << colour(spread.base)
+            << '|' << colour(spread.highlight) << '|' << stones << '|' << labels << '|' << names
+            << '\n';
+    }
+    for (const DesignRune& rune : kDesignRunes) {
+        out << "rune|" << rune.entry << '|' << rune.name << '|' << rune.meaning << '\n';
     }
     out.close();
     return out ? 0 : 1;

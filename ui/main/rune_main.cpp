@@ -12,6 +12,7 @@
 
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
+#include "ui/main/rune_main_design.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
@@ -27,12 +28,18 @@ namespace design = rune_main_design;
 
 namespace {
 
-const design::PositionDesign& designOf(PositionId id) {
-    return design::kPositions.at(static_cast<std::size_t>(id));
-}
-
 const design::HelpPanelDesign& designOf(RuneMain::HelpPanel panel) {
     return design::kHelpPanels.at(static_cast<std::size_t>(panel));
+}
+
+// The entries of a whole built table that are the window's own, by their own ids.
+template <class Own, std::size_t OwnCount, class Built>
+std::array<Own*, OwnCount> ownOf(const Built& built, std::size_t (*rowOf)(std::size_t)) {
+    std::array<Own*, OwnCount> own{};
+    for (std::size_t i = 0; i < OwnCount; ++i) {
+        own[i] = built.all().at(rowOf(i));
+    }
+    return own;
 }
 
 }  // namespace
@@ -51,11 +58,30 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
         descriptions_.at(static_cast<std::size_t>(position.id)) =
             SpreadCatalogue::loadDescription(position.id);
     }
-    controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
-    menus_ = buildMenus(menuBar(), design::kMenus);
+    const auto controls = buildForm(*this, design::kWindow, design::kControls, placer_);
+    const auto menus = buildMenus(menuBar(), design::kMenus);
+    allControls_.assign(controls.all().begin(), controls.all().end());
+    controls_ = Controls<Control, design::kControlCount>(
+        ownOf<QWidget, design::kControlCount>(controls, [](std::size_t i) { return i; }));
+    menus_ = MenuItems<Menu, design::kMenuCount>(ownOf<QAction, design::kMenuCount>(
+        menus, [](std::size_t i) { return design::menuRow(static_cast<Menu>(i)); }));
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        const auto at = static_cast<std::size_t>(position.id);
+        stones_.at(at) = controls.get<PictureBox>(design::Row{design::imageRow(position.id)});
+        if (position.isNamed()) {
+            labels_.at(at) = controls.get<CaptionLabel>(design::Row{design::labelRow(position.id)});
+            positionItems_.at(at) = menus.get(design::Row{design::positionItemRow(position.id)});
+        }
+    }
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        spreadItems_.at(static_cast<std::size_t>(spread.kind)) =
+            menus.get(design::Row{design::spreadItemRow(spread.kind)});
+    }
     std::ranges::move(pictures.take(), runePictures_.begin());
     for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
-        helpBox(panel.id)->setText(
+        TextBox* box = controls_.get<TextBox>(panel.box);
+        helpBoxes_.at(static_cast<std::size_t>(panel.id)) = box;
+        box->setText(
             readBuiltInText(QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey))));
     }
     announcement_ = new Announcement(this);
@@ -184,15 +210,15 @@ void RuneMain::connectEvents() {
     connect(menuItem(Menu::mnuExit), &QAction::triggered, this, [this] { windows_.exitProgram(); });
     connect(menuItem(Menu::mnuInfo), &QAction::triggered, this, [this] { windows_.showInfo(); });
     connect(menuItem(Menu::mnuAbout), &QAction::triggered, this, [this] { windows_.showAbout(); });
-    for (const design::SpreadDesign& spread : design::kSpreads) {
-        connect(menuItem(spread.item), &QAction::triggered, this,
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        connect(spreadItem(spread.kind), &QAction::triggered, this,
                 [this, kind = spread.kind] { ChooseSpread(kind); });
     }
-    for (const design::PositionDesign& position : design::kPositions) {
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         connect(positionImage(position.id), &PictureBox::pointerMoved, this,
                 [this, id = position.id] { pointerOverPosition(id); });
-        if (position.item) {
-            connect(menuItem(*position.item), &QAction::triggered, this,
+        if (QAction* item = positionItem(position.id)) {
+            connect(item, &QAction::triggered, this,
                     [this, id = position.id] { positionsItemChosen(id); });
         }
     }
@@ -282,12 +308,11 @@ QSize RuneMain::outerSizeInTwips() const {
 }
 
 PictureBox* RuneMain::positionImage(PositionId position) const {
-    return controls_.get<PictureBox>(designOf(position).image);
+    return stones_.at(static_cast<std::size_t>(position));
 }
 
 CaptionLabel* RuneMain::positionLabel(PositionId position) const {
-    const std::optional<Control> label = designOf(position).label;
-    return label ? controls_.get<CaptionLabel>(*label) : nullptr;
+    return labels_.at(static_cast<std::size_t>(position));
 }
 
 PictureBox* RuneMain::picture(Control control) const {
@@ -299,7 +324,7 @@ CaptionLabel* RuneMain::label(Control control) const {
 }
 
 TextBox* RuneMain::helpBox(HelpPanel panel) const {
-    return controls_.get<TextBox>(designOf(panel).box);
+    return helpBoxes_.at(static_cast<std::size_t>(panel));
 }
 
 QPushButton* RuneMain::castButton() const {
@@ -311,12 +336,11 @@ QAction* RuneMain::menuItem(Menu menu) const {
 }
 
 QAction* RuneMain::spreadItem(SpreadKind spread) const {
-    return menuItem(design::kSpreads.at(static_cast<std::size_t>(spread)).item);
+    return spreadItems_.at(static_cast<std::size_t>(spread));
 }
 
 QAction* RuneMain::positionItem(PositionId position) const {
-    const std::optional<Menu> item = designOf(position).item;
-    return item ? menuItem(*item) : nullptr;
+    return positionItems_.at(static_cast<std::size_t>(position));
 }
 
 QAction* RuneMain::helpItem(HelpPanel panel) const {
@@ -330,8 +354,8 @@ const QPixmap& RuneMain::runePicture(RuneNumber number) const {
 
 void RuneMain::setLabelColour(PositionId position, bool highlighted) {
     if (CaptionLabel* label = positionLabel(position)) {
-        const auto& spread = design::kSpreads.at(
-            static_cast<std::size_t>(SpreadCatalogue::position(position).spread));
+        const SpreadInfo& spread =
+            SpreadCatalogue::spread(SpreadCatalogue::position(position).spread);
         label->setTextColour(highlighted ? spread.highlight : spread.base);
     }
 }

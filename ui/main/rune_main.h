@@ -6,11 +6,12 @@
 #include <QPointer>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "core/cast_slots.h"
 #include "core/rune_number.h"
 #include "core/spread_catalogue.h"
-#include "ui/main/rune_main_design.h"
+#include "ui/main/rune_main_ids.h"
 #include "ui/main/services.h"
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/form_builder.h"
@@ -114,8 +115,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static constexpr std::size_t kControlCount = rune_main_design::kControls.size();
-    static constexpr std::size_t kMenuCount = rune_main_design::kMenus.size();
+    static constexpr std::size_t kPositionCount = SpreadCatalogue::kPositionCount;
 
     void connectEvents();
     void enableKeyboardReading();
@@ -148,11 +148,19 @@ private:
     CastSlots slots_;
     std::array<QString, kRuneCount> interpretations_;
     std::array<QPixmap, kRuneCount> runePictures_;
-    std::array<QString, SpreadCatalogue::kPositionCount> descriptions_;
+    std::array<QString, kPositionCount> descriptions_;
 
     ControlPlacer placer_;
-    Controls<Control, kControlCount> controls_;
-    MenuItems<Menu, kMenuCount> menus_;
+    Controls<Control, rune_main_design::kControlCount> controls_;
+    // Made from the spread catalogue's rows: by position and by spread.
+    std::array<PictureBox*, kPositionCount> stones_{};
+    std::array<CaptionLabel*, kPositionCount> labels_{};  // none for Odins Rune
+    std::array<QAction*, kPositionCount> positionItems_{};
+    std::array<QAction*, SpreadCatalogue::kSpreadCount> spreadItems_{};
+    std::array<TextBox*, rune_main_design::kHelpPanelCount> helpBoxes_{};
+    // Every control in the design's order, which the layout moves.
+    std::vector<QWidget*> allControls_;
+    MenuItems<Menu, rune_main_design::kMenuCount> menus_;
     Announcement* announcement_ = nullptr;
     // Where the keyboard focus was before a help panel or a position's description took it.
     QPointer<QWidget> focusBeforeReading_;

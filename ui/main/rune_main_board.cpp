@@ -15,8 +15,6 @@
 
 namespace skelmora {
 
-namespace design = rune_main_design;
-
 void RuneMain::DoPickRunes() {
     slots_ = CastEngine::castRunes(services_.random);
 }
@@ -90,8 +88,8 @@ void RuneMain::DoClearHelp() {
     if (isHelpBox(focusWidget())) {
         giveFocusBack(focusReasonOfLastInput());
     }
-    for (const design::HelpPanelDesign& panel : design::kHelpPanels) {
-        helpBox(panel.id)->hide();
+    for (TextBox* box : helpBoxes_) {
+        box->hide();
     }
 }
 

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The main window's design: the window, its own controls and menu entries, and those the spread
+// catalogue's rows give each position and spread, made from the rows here at compile time.
+
 #include <array>
 #include <optional>
 #include <string_view>
 
-#include "core/spread_catalogue.h"
+#include "core/spread_rows.h"
+#include "ui/main/rune_main_ids.h"
 #include "ui/toolkit/design.h"
 
 namespace skelmora::rune_main_design {
@@ -21,51 +25,6 @@ inline constexpr WindowDesign kWindow{
     .font = {FontFace::MsSansSerif, 8.25, false, false},
 };
 
-// Every control of the window, front to back.
-enum class Control {
-    txtHelpOdin,
-    txtHelpThrRune,
-    txtHelpRuneCross,
-    txtHelpThrLife,
-    txtHelpUseRunes,
-    txtRuneHistory,
-    lblMeaning,
-    lblRuneName,
-    lblInterp,
-    imgIntrp,
-    imgReadBak,
-    Command1,
-    lblThrRuneAct,
-    lblThrRuneChal,
-    lblThrRuneOvr,
-    lblRcNow,
-    lblRcPast,
-    lblRcFuture,
-    lblRcFound,
-    lblRcChal,
-    lblRcOut,
-    lblThrLfBirth,
-    lblThrLfPresent,
-    lblThrLfFutLf,
-    lblThrLfPastInc,
-    lblThrLfFutInc,
-    imgRune1,
-    imgThrRuneAct,
-    imgThrRuneChal,
-    imgThrRuneOvr,
-    imgRcNow,
-    imgRcPast,
-    imgRcFuture,
-    imgRcFound,
-    imgRcChal,
-    imgRcOut,
-    imgThrLfBirth,
-    imgThrLfPresent,
-    imgThrLfFutLf,
-    imgThrLfPastInc,
-    imgThrLfFutInc,
-};
-
 inline constexpr FontDesign kSystemBold{FontFace::System, 9.75, true, false};
 inline constexpr Rgb kHelpBackground{138, 193, 234};
 
@@ -79,33 +38,9 @@ constexpr ControlRow<Control> helpBox(Control id, std::string_view name) {
              .visible = false}};
 }
 
-constexpr ControlRow<Control> positionLabel(Control id, std::string_view name, TwipRect place,
-                                            std::string_view caption, Rgb colour,
-                                            bool wordWrap = false) {
-    return {id,
-            {.kind = ControlKind::Label,
-             .name = name,
-             .place = place,
-             .caption = caption,
-             .font = kSystemBold,
-             .foreground = colour,
-             .visible = false,
-             .align = TextAlign::Centre,
-             .wordWrap = wordWrap}};
-}
-
-constexpr ControlRow<Control> positionImage(Control id, std::string_view name, TwipRect place) {
-    return {id,
-            {.kind = ControlKind::Picture,
-             .name = name,
-             .place = place,
-             .visible = false,
-             .fit = PictureFit::Stretch}};
-}
-
 using enum Control;
 
-inline constexpr std::array kControls{
+inline constexpr std::array kOwnControls{
     helpBox(txtHelpOdin, "txtHelpOdin"),
     helpBox(txtHelpThrRune, "txtHelpThrRune"),
     helpBox(txtHelpRuneCross, "txtHelpRuneCross"),
@@ -155,187 +90,151 @@ inline constexpr std::array kControls{
                          .name = "Command1",
                          .place = {120, 5895, 1020, 360},
                          .caption = "Cast Runes"}},
-    positionLabel(lblThrRuneAct, "lblThrRuneAct", {210, 3795, 1170, 405}, "Action", kRed),
-    positionLabel(lblThrRuneChal, "lblThrRuneChal", {1860, 3800, 1170, 405}, "Challenge", kRed),
-    positionLabel(lblThrRuneOvr, "lblThrRuneOvr", {3510, 3795, 1170, 405}, "Overview", kRed),
-    positionLabel(lblRcNow, "lblRcNow", {2145, 4365, 585, 270}, "Now", kGreen),
-    positionLabel(lblRcPast, "lblRcPast", {3885, 3600, 630, 270}, "Past", kGreen),
-    positionLabel(lblRcFuture, "lblRcFuture", {330, 3600, 705, 270}, "Future", kGreen),
-    positionLabel(lblRcFound, "lblRcFound", {1845, 5970, 1185, 270}, "Foundation", kGreen),
-    positionLabel(lblRcChal, "lblRcChal", {1905, 2715, 1065, 270}, "Challenge", kGreen),
-    positionLabel(lblRcOut, "lblRcOut", {1950, 1185, 945, 270}, "Outcome", kGreen),
-    // The Three Life labels wrap; those 510 twips high have room for two lines.
-    positionLabel(lblThrLfBirth, "lblThrLfBirth", {3660, 3645, 1155, 510}, "Birth and Childhood",
-                  kBlue, true),
-    positionLabel(lblThrLfPresent, "lblThrLfPresent", {1935, 3645, 1020, 330}, "Present", kBlue,
-                  true),
-    positionLabel(lblThrLfFutLf, "lblThrLfFutLf", {75, 3645, 1155, 510}, "Future in This Life",
-                  kBlue, true),
-    positionLabel(lblThrLfPastInc, "lblThrLfPastInc", {1770, 5715, 1365, 510}, "Past Incarnation",
-                  kBlue, true),
-    positionLabel(lblThrLfFutInc, "lblThrLfFutInc", {1875, 1485, 1155, 510}, "Future Incarnation",
-                  kBlue, true),
-    positionImage(imgRune1, "imgRune1", {1560, 1680, 1800, 2400}),
-    positionImage(imgThrRuneAct, "imgThrRuneAct", {345, 2505, 900, 1200}),
-    positionImage(imgThrRuneChal, "imgThrRuneChal", {2000, 2500, 900, 1200}),
-    positionImage(imgThrRuneOvr, "imgThrRuneOvr", {3645, 2505, 900, 1200}),
-    positionImage(imgRcNow, "imgRcNow", {2040, 3240, 795, 1095}),
-    positionImage(imgRcPast, "imgRcPast", {3795, 2490, 795, 1095}),
-    positionImage(imgRcFuture, "imgRcFuture", {285, 2490, 795, 1095}),
-    positionImage(imgRcFound, "imgRcFound", {2040, 4845, 795, 1095}),
-    positionImage(imgRcChal, "imgRcChal", {2040, 1650, 795, 1095}),
-    positionImage(imgRcOut, "imgRcOut", {2040, 75, 795, 1095}),
-    positionImage(imgThrLfBirth, "imgThrLfBirth", {3795, 2370, 900, 1200}),
-    positionImage(imgThrLfPresent, "imgThrLfPresent", {1995, 2370, 900, 1200}),
-    positionImage(imgThrLfFutLf, "imgThrLfFutLf", {195, 2370, 900, 1200}),
-    positionImage(imgThrLfPastInc, "imgThrLfPastInc", {1995, 4470, 900, 1200}),
-    positionImage(imgThrLfFutInc, "imgThrLfFutInc", {2025, 210, 900, 1200}),
 };
+static_assert(kOwnControls.size() == kControlCount);
+static_assert(rowsInIdOrder(kOwnControls), "each control row stands at its id");
+
+using spread_rows::kPositionRows;
+using spread_rows::kSpreadRows;
+
+inline constexpr std::size_t kNamedPositionCount =
+    static_cast<std::size_t>(std::ranges::count_if(kPositionRows, &SpreadPosition::isNamed));
+
+// A row of the whole window's table, by its place in it.
+enum class Row : std::size_t {};
+
+constexpr std::size_t index(PositionId id) {
+    return static_cast<std::size_t>(id);
+}
+
+// The window's own controls, then every named position's label, then every position's stone:
+// front to back.
+constexpr std::size_t labelRow(PositionId id) {
+    std::size_t row = kControlCount;
+    for (std::size_t i = 0; i < index(id); ++i) {
+        row += kPositionRows[i].isNamed() ? 1U : 0U;
+    }
+    return row;
+}
+constexpr std::size_t imageRow(PositionId id) {
+    return kControlCount + kNamedPositionCount + index(id);
+}
+
+inline constexpr std::size_t kAllControlCount =
+    kControlCount + kNamedPositionCount + kPositionRows.size();
+
+inline constexpr std::array<ControlRow<Row>, kAllControlCount> kControls = [] {
+    std::array<ControlRow<Row>, kAllControlCount> rows{};
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        rows[i] = {Row{i}, kOwnControls[i].look};
+    }
+    for (const SpreadPosition& position : kPositionRows) {
+        if (position.isNamed()) {
+            const std::size_t row = labelRow(position.id);
+            rows[row] = {Row{row},
+                         {.kind = ControlKind::Label,
+                          .name = position.label,
+                          .place = position.labelPlace,
+                          .caption = position.name,
+                          .font = kSystemBold,
+                          .foreground = kSpreadRows[static_cast<std::size_t>(position.spread)].base,
+                          .visible = false,
+                          .align = TextAlign::Centre,
+                          .wordWrap = position.labelWraps}};
+        }
+        const std::size_t row = imageRow(position.id);
+        rows[row] = {Row{row},
+                     {.kind = ControlKind::Picture,
+                      .name = position.image,
+                      .place = position.imagePlace,
+                      .visible = false,
+                      .fit = PictureFit::Stretch}};
+    }
+    return rows;
+}();
 static_assert(rowsInIdOrder(kControls), "each control row stands at its id");
 
-enum class Menu {
-    mnuFile,
-    mnuView,
-    mnuPrint,
-    mnuSave,
-    mnuLoad,
-    mnuExit,
-    mnuPositions,
-    mnuOverview,
-    mnuThrRuneChal,
-    mnuAction,
-    mnuNow,
-    mnuPast,
-    mnuFuture,
-    mnuFoundation,
-    mnuChallenge,
-    mnuOutcome,
-    mnuBirthChild,
-    mnuPresent,
-    mnuFutLf,
-    mnuPastInc,
-    mnuFutInc,
-    mnuSpread,
-    mnuOdin,
-    mnuThrRune,
-    mnuRuneCrs,
-    mnuThrLife,
-    mnuHelp,
-    mnuInfo,
-    mnuInstruct,
-    mnuInsOdin,
-    mnuInsThrRune,
-    mnuInsRuneCross,
-    mnuInsThrLife,
-    mnuInsUseRunes,
-    mnuRuneHistory,
-    mnuAbout,
-};
+// The controls a resize moves sideways as well as up and down: the reading panel, the help
+// panels and the stones marked centred. Every other control moves only up and down.
+constexpr bool movesSideways(Row row) {
+    const auto i = static_cast<std::size_t>(row);
+    if (i >= kControlCount + kNamedPositionCount) {
+        return kPositionRows[i - kControlCount - kNamedPositionCount].centred;
+    }
+    return i < kControlCount && static_cast<Control>(i) != Command1;
+}
 
 using enum Menu;
-using MenuDesign = MenuRow<Menu>;
 inline constexpr auto kMenu = MenuKind::Menu;
 
 // No item has a shortcut key; '&' marks the access key.
-inline constexpr std::array kMenus{
-    MenuDesign{mnuFile, "mnuFile", "&File", std::nullopt, kMenu},
-    MenuDesign{mnuView, "mnuView", "&View the Runes", mnuFile},
-    MenuDesign{mnuPrint, "mnuPrint", "&Print Spread", mnuFile},
-    MenuDesign{mnuSave, "mnuSave", "&Save Spread", mnuFile},
-    MenuDesign{mnuLoad, "mnuLoad", "&Load Spread", mnuFile},
-    MenuDesign{mnuExit, "mnuExit", "E&xit", mnuFile},
-    MenuDesign{mnuPositions, "mnuPositions", "Positions", std::nullopt, kMenu, false},
-    MenuDesign{mnuOverview, "mnuOverview", "Overview", mnuPositions},
-    MenuDesign{mnuThrRuneChal, "mnuThrRuneChal", "Challenge", mnuPositions},
-    MenuDesign{mnuAction, "mnuAction", "Action", mnuPositions},
-    MenuDesign{mnuNow, "mnuNow", "Now", mnuPositions},
-    MenuDesign{mnuPast, "mnuPast", "Past", mnuPositions},
-    MenuDesign{mnuFuture, "mnuFuture", "Future", mnuPositions},
-    MenuDesign{mnuFoundation, "mnuFoundation", "Foundation", mnuPositions},
-    MenuDesign{mnuChallenge, "mnuChallenge", "Challenge", mnuPositions},
-    MenuDesign{mnuOutcome, "mnuOutcome", "Outcome", mnuPositions},
-    MenuDesign{mnuBirthChild, "mnuBirthChild", "Birth and Childhood", mnuPositions},
-    MenuDesign{mnuPresent, "mnuPresent", "Present", mnuPositions},
-    // The item reads "this" where the label reads "This".
-    MenuDesign{mnuFutLf, "mnuFutLf", "Future in this Life", mnuPositions},
-    MenuDesign{mnuPastInc, "mnuPastInc", "Past Incarnation", mnuPositions},
-    MenuDesign{mnuFutInc, "mnuFutInc", "Future Incarnation", mnuPositions},
-    MenuDesign{mnuSpread, "mnuSpread", "&Spread", std::nullopt, kMenu},
-    MenuDesign{mnuOdin, "mnuOdin", "Odins Rune", mnuSpread},
-    // Two blanks here; choosing it still sets the caption "Three Rune Spread".
-    MenuDesign{mnuThrRune, "mnuThrRune", "Three  Rune Spread", mnuSpread},
-    MenuDesign{mnuRuneCrs, "mnuRuneCrs", "Runic Cross", mnuSpread},
-    MenuDesign{mnuThrLife, "mnuThrLife", "Three Life Spread", mnuSpread},
-    MenuDesign{mnuHelp, "mnuHelp", "&Help", std::nullopt, kMenu},
-    MenuDesign{mnuInfo, "mnuInfo", "In&fo", mnuHelp},
-    MenuDesign{mnuInstruct, "mnuInstruct", "&Instructions", mnuHelp, kMenu},
-    MenuDesign{mnuInsOdin, "mnuInsOdin", "Odins Rune", mnuInstruct},
-    MenuDesign{mnuInsThrRune, "mnuInsThrRune", "Three Rune Spread", mnuInstruct},
-    MenuDesign{mnuInsRuneCross, "mnuInsRuneCross", "Runic Cross", mnuInstruct},
-    MenuDesign{mnuInsThrLife, "mnuInsThrLife", "Three Life Spread", mnuInstruct},
-    MenuDesign{mnuInsUseRunes, "mnuInsUseRunes", "Using Runes", mnuInstruct},
-    MenuDesign{mnuRuneHistory, "mnuRuneHistory", "History of Runes", mnuInstruct},
-    MenuDesign{mnuAbout, "mnuAbout", "&About", mnuHelp},
+inline constexpr std::array kOwnMenus{
+    MenuRow<Menu>{mnuFile, "mnuFile", "&File", std::nullopt, kMenu},
+    MenuRow<Menu>{mnuView, "mnuView", "&View the Runes", mnuFile},
+    MenuRow<Menu>{mnuPrint, "mnuPrint", "&Print Spread", mnuFile},
+    MenuRow<Menu>{mnuSave, "mnuSave", "&Save Spread", mnuFile},
+    MenuRow<Menu>{mnuLoad, "mnuLoad", "&Load Spread", mnuFile},
+    MenuRow<Menu>{mnuExit, "mnuExit", "E&xit", mnuFile},
+    MenuRow<Menu>{mnuPositions, "mnuPositions", "Positions", std::nullopt, kMenu, false},
+    MenuRow<Menu>{mnuSpread, "mnuSpread", "&Spread", std::nullopt, kMenu},
+    MenuRow<Menu>{mnuHelp, "mnuHelp", "&Help", std::nullopt, kMenu},
+    MenuRow<Menu>{mnuInfo, "mnuInfo", "In&fo", mnuHelp},
+    MenuRow<Menu>{mnuInstruct, "mnuInstruct", "&Instructions", mnuHelp, kMenu},
+    MenuRow<Menu>{mnuInsOdin, "mnuInsOdin", "Odins Rune", mnuInstruct},
+    MenuRow<Menu>{mnuInsThrRune, "mnuInsThrRune", "Three Rune Spread", mnuInstruct},
+    MenuRow<Menu>{mnuInsRuneCross, "mnuInsRuneCross", "Runic Cross", mnuInstruct},
+    MenuRow<Menu>{mnuInsThrLife, "mnuInsThrLife", "Three Life Spread", mnuInstruct},
+    MenuRow<Menu>{mnuInsUseRunes, "mnuInsUseRunes", "Using Runes", mnuInstruct},
+    MenuRow<Menu>{mnuRuneHistory, "mnuRuneHistory", "History of Runes", mnuInstruct},
+    MenuRow<Menu>{mnuAbout, "mnuAbout", "&About", mnuHelp},
 };
+static_assert(kOwnMenus.size() == kMenuCount);
+static_assert(rowsInIdOrder(kOwnMenus), "each menu row stands at its id");
+
+// The whole menu bar in menu order: the Positions items, in the order the Positions menu lists
+// them, after mnuPositions, and the Spread items after mnuSpread.
+constexpr std::size_t menuRow(Menu menu) {
+    auto row = static_cast<std::size_t>(menu);
+    if (menu > mnuPositions) {
+        row += kNamedPositionCount;
+    }
+    if (menu > mnuSpread) {
+        row += kSpreadRows.size();
+    }
+    return row;
+}
+constexpr std::size_t positionItemRow(PositionId id) {
+    return menuRow(mnuPositions) + static_cast<std::size_t>(kPositionRows[index(id)].menuOrder);
+}
+constexpr std::size_t spreadItemRow(SpreadKind kind) {
+    return menuRow(mnuSpread) + 1 + static_cast<std::size_t>(kind);
+}
+
+inline constexpr std::size_t kAllMenuCount = kMenuCount + kNamedPositionCount + kSpreadRows.size();
+
+inline constexpr std::array<MenuRow<Row>, kAllMenuCount> kMenus = [] {
+    std::array<MenuRow<Row>, kAllMenuCount> rows{};
+    for (const MenuRow<Menu>& own : kOwnMenus) {
+        const std::size_t row = menuRow(own.id);
+        rows[row] = {
+            Row{row},    own.name,
+            own.caption, own.parent ? std::optional(Row{menuRow(*own.parent)}) : std::nullopt,
+            own.kind,    own.visible};
+    }
+    for (const SpreadPosition& position : kPositionRows) {
+        if (position.isNamed()) {
+            const std::size_t row = positionItemRow(position.id);
+            rows[row] = {Row{row}, position.item, position.menuCaption(),
+                         Row{menuRow(mnuPositions)}};
+        }
+    }
+    for (const SpreadInfo& spread : kSpreadRows) {
+        const std::size_t row = spreadItemRow(spread.kind);
+        rows[row] = {Row{row}, spread.item, spread.itemCaption, Row{menuRow(mnuSpread)}};
+    }
+    return rows;
+}();
 static_assert(rowsInIdOrder(kMenus), "each menu row stands at its id");
-
-// Each spread's Spread menu item and the colours of its position labels.
-struct SpreadDesign {
-    SpreadKind kind;
-    Menu item;
-    Rgb base;
-    Rgb highlight;
-};
-
-inline constexpr std::array kSpreads{
-    SpreadDesign{SpreadKind::OdinsRune, mnuOdin, kBlack, kBlack},  // it has no label
-    SpreadDesign{SpreadKind::ThreeRune, mnuThrRune, kRed, kWhite},
-    SpreadDesign{SpreadKind::RunicCross, mnuRuneCrs, kGreen, kRed},
-    SpreadDesign{SpreadKind::ThreeLife, mnuThrLife, kBlue, kRed},
-};
-static_assert(kSpreads.size() == SpreadCatalogue::kSpreadCount);
-static_assert(rowsInIdOrder(kSpreads, &SpreadDesign::kind), "each spread row stands at its kind");
-
-// Each position's reading operation (by its design name: ShowPositionReading carries them all
-// out), its controls and its Positions menu item.
-struct PositionDesign {
-    PositionId id;
-    std::string_view reading;
-    Control image;
-    std::optional<Control> label;
-    std::optional<Menu> item;
-};
-
-inline constexpr std::array kPositions{
-    PositionDesign{PositionId::OdinsRune, "DoStrChkOdin", imgRune1, std::nullopt, std::nullopt},
-    PositionDesign{PositionId::ThreeRuneAction, "DoThrRunAct", imgThrRuneAct, lblThrRuneAct,
-                   mnuAction},
-    PositionDesign{PositionId::ThreeRuneChallenge, "DoThrRunChal", imgThrRuneChal, lblThrRuneChal,
-                   mnuThrRuneChal},
-    PositionDesign{PositionId::ThreeRuneOverview, "DoThrRunOvr", imgThrRuneOvr, lblThrRuneOvr,
-                   mnuOverview},
-    PositionDesign{PositionId::RunicCrossNow, "DoRcNow", imgRcNow, lblRcNow, mnuNow},
-    PositionDesign{PositionId::RunicCrossPast, "DoRcPast", imgRcPast, lblRcPast, mnuPast},
-    PositionDesign{PositionId::RunicCrossFuture, "DoRcFuture", imgRcFuture, lblRcFuture, mnuFuture},
-    PositionDesign{PositionId::RunicCrossFoundation, "DoRcFound", imgRcFound, lblRcFound,
-                   mnuFoundation},
-    PositionDesign{PositionId::RunicCrossChallenge, "DoRcChal", imgRcChal, lblRcChal, mnuChallenge},
-    PositionDesign{PositionId::RunicCrossOutcome, "DoRcOut", imgRcOut, lblRcOut, mnuOutcome},
-    PositionDesign{PositionId::ThreeLifeBirth, "DoThrLfBirth", imgThrLfBirth, lblThrLfBirth,
-                   mnuBirthChild},
-    PositionDesign{PositionId::ThreeLifePresent, "DoThrLfPresent", imgThrLfPresent, lblThrLfPresent,
-                   mnuPresent},
-    PositionDesign{PositionId::ThreeLifeFutureInThisLife, "DoThrLfFutLf", imgThrLfFutLf,
-                   lblThrLfFutLf, mnuFutLf},
-    PositionDesign{PositionId::ThreeLifePastIncarnation, "DoThrLfPastInc", imgThrLfPastInc,
-                   lblThrLfPastInc, mnuPastInc},
-    PositionDesign{PositionId::ThreeLifeFutureIncarnation, "DoThrLfFutInc", imgThrLfFutInc,
-                   lblThrLfFutInc, mnuFutInc},
-};
-static_assert(kPositions.size() == SpreadCatalogue::kPositionCount);
-static_assert(rowsInIdOrder(kPositions), "each position row stands at its id");
-
-enum class HelpPanel { OdinsRune, ThreeRune, RunicCross, ThreeLife, UsingRunes, History };
 
 // The six help panels with their menu items and built-in texts, in menu order.
 struct HelpPanelDesign {
@@ -353,12 +252,7 @@ inline constexpr std::array kHelpPanels{
     HelpPanelDesign{HelpPanel::UsingRunes, txtHelpUseRunes, mnuInsUseRunes, "using-runes"},
     HelpPanelDesign{HelpPanel::History, txtRuneHistory, mnuRuneHistory, "rune-history"},
 };
+static_assert(kHelpPanels.size() == kHelpPanelCount);
 static_assert(rowsInIdOrder(kHelpPanels), "each help panel row stands at its id");
-
-// The controls Layout moves sideways as well as up and down; every other placed control moves
-// only up and down.
-inline constexpr std::array kCentredControls{
-    imgReadBak,  imgIntrp,       lblInterp,        lblRuneName,    lblMeaning,      imgRune1,
-    txtHelpOdin, txtHelpThrRune, txtHelpRuneCross, txtHelpThrLife, txtHelpUseRunes, txtRuneHistory};
 
 }  // namespace skelmora::rune_main_design

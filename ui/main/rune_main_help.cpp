@@ -6,8 +6,6 @@
 
 namespace skelmora {
 
-namespace design = rune_main_design;
-
 // The reading under the panel is left as it is, and the box keeps its scroll position.
 void RuneMain::ShowHelpPanel(HelpPanel panel) {
     DoClearHelp();
@@ -18,9 +16,7 @@ void RuneMain::ShowHelpPanel(HelpPanel panel) {
 }
 
 bool RuneMain::anyHelpPanelShown() const {
-    return std::ranges::any_of(design::kHelpPanels, [this](const design::HelpPanelDesign& panel) {
-        return !helpBox(panel.id)->isHidden();
-    });
+    return std::ranges::any_of(helpBoxes_, [](const TextBox* box) { return !box->isHidden(); });
 }
 
 // The band of cloud around an open help panel does nothing.

@@ -12,8 +12,6 @@
 
 namespace skelmora {
 
-namespace design = rune_main_design;
-
 // The text shows a focus mark when the item was chosen with the keyboard.
 void RuneMain::helpItemChosen(HelpPanel panel) {
     ShowHelpPanel(panel);
@@ -49,9 +47,7 @@ void RuneMain::rememberWhereTheFocusIs() {
 }
 
 bool RuneMain::isHelpBox(const QWidget* widget) const {
-    return widget && std::ranges::any_of(design::kHelpPanels, [this, widget](const auto& panel) {
-               return widget == helpBox(panel.id);
-           });
+    return widget && std::ranges::find(helpBoxes_, widget) != helpBoxes_.end();
 }
 
 bool RuneMain::isReadingFocus(const QWidget* widget) const {

@@ -2,9 +2,8 @@
 // Moves the layout by half of every change of the window's size, so that the reading area, Odins
 // Rune and the help panels stay centred while the multi-rune boards and the button keep their
 // distance from the left edge.
-#include <algorithm>
-
 #include "ui/main/rune_main.h"
+#include "ui/main/rune_main_design.h"
 
 namespace skelmora {
 
@@ -16,10 +15,9 @@ void RuneMain::DoSize() {
     const double dy = (size.height() - oldheight_) / 2.0;
 
     // Hidden controls move too, so a board shown later stands at its shifted place.
-    for (const ControlRow<Control>& row : design::kControls) {
-        const bool sideways =
-            std::ranges::find(design::kCentredControls, row.id) != design::kCentredControls.end();
-        placer_.moveBy(controls_.get(row.id), sideways ? dx : 0, dy);
+    for (const ControlRow<design::Row>& row : design::kControls) {
+        placer_.moveBy(allControls_.at(static_cast<std::size_t>(row.id)),
+                       design::movesSideways(row.id) ? dx : 0, dy);
     }
 
     oldwidth_ = size.width();

@@ -4,8 +4,8 @@
 #include <string_view>
 
 // What File > Save Spread and File > Load Spread tell the user, every word of it here but the
-// reasons, which io/spread_file gives. A file is named by its name alone, and its reason, which
-// never names it again, follows on a line of its own.
+// reasons, which io/spread_file gives for a load and io/file_save for a save. A file is named by
+// its name alone, and its reason, which never names it again, follows on a line of its own.
 namespace skelmora::spread_file_messages {
 
 inline constexpr std::string_view kCastFirst =

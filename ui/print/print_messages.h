@@ -3,7 +3,10 @@
 
 #include <string_view>
 
-// What File > Print Spread tells the user, every word of it here.
+// What File > Print Spread tells the user, every word of it here but why a PDF file could not be
+// written, which io/file_save gives as it does for spread files. As there, a printer or a file is
+// named by its name alone, and the reason, which never names it again, follows on a line of its
+// own.
 namespace skelmora::print_messages {
 
 inline constexpr std::string_view kNothingCast = "You have to Cast the Runes First!";
@@ -21,14 +24,27 @@ inline constexpr std::string_view kNoPrintService =
     "The printing service is not running, so the report cannot be printed. Once it is started "
     "(for example with \"sudo systemctl start cups\"), print again. Would you like to save it as "
     "a PDF file instead?";
+inline constexpr std::string_view kNoAnswer =
+    "The printing service does not answer, so the report cannot be printed. Once it answers again "
+    "(if it does not, restart it, for example with \"sudo systemctl restart cups\"), print again. "
+    "Would you like to save it as a PDF file instead?";
 
 // %1: the printer. The job is in its queue.
 inline constexpr std::string_view kWaitsInPausedQueue =
     "The report waits in %1's queue until the printer is resumed: %1 is paused. Resume it in the "
     "system's printer settings, or with \"cupsenable %1\".";
-// %1: the printer, %2: its reason.
-inline constexpr std::string_view kNotPrinted = "The report could not be printed on %1: %2.";
+
+// %1: the printer, %2: why it did not print the report, one of the reasons below.
+inline constexpr std::string_view kNotPrinted = "The report could not be printed on %1:\r\n%2.";
+inline constexpr std::string_view kPrinterNotReady = "the printer is not ready";
+inline constexpr std::string_view kJobNotTaken = "the printer did not take the job";
+inline constexpr std::string_view kNotAcceptingJobs = "the printer is not accepting jobs";
+inline constexpr std::string_view kNotAllowed = "you are not allowed to print on it";
+inline constexpr std::string_view kPrinterGone = "the printer is no longer there";
+
 // %1: the file's name, %2: why it could not be written.
-inline constexpr std::string_view kPdfNotSaved = "The report could not be saved as %1: %2.";
+inline constexpr std::string_view kPdfNotSaved = "The report could not be saved as %1:\r\n%2.";
+inline constexpr std::string_view kDocumentNotMade =
+    "the pages could not be made into a PDF document";
 
 }  // namespace skelmora::print_messages

@@ -64,6 +64,29 @@ PrintJob spreadJob(RuneMain& main, PrnSpread& page, SpreadKind spread) {
     return job;
 }
 
+// Why a printer or a PDF file did not take the report, in the program's words.
+QString reasonOf(const PrintResult& result) {
+    using Failure = PrintResult::Failure;
+    switch (result.failure) {
+        case Failure::PrinterNotReady:
+            return toQString(messages::kPrinterNotReady);
+        case Failure::NotAcceptingJobs:
+            return toQString(messages::kNotAcceptingJobs);
+        case Failure::NotAllowed:
+            return toQString(messages::kNotAllowed);
+        case Failure::PrinterGone:
+            return toQString(messages::kPrinterGone);
+        case Failure::DocumentNotMade:
+            return toQString(messages::kDocumentNotMade);
+        case Failure::FileNotSaved:
+            return result.reason;
+        case Failure::None:
+        case Failure::JobNotTaken:
+            break;
+    }
+    return toQString(messages::kJobNotTaken);
+}
+
 // Where nothing can be printed now the report can still be kept, as a PDF file the user names,
 // laid out on the system's paper as it would be on a sheet from the printer.
 void offerPdf(const QString& question, const PrintJob& job, const QString& caption,
@@ -81,7 +104,8 @@ void offerPdf(const QString& question, const PrintJob& job, const QString& capti
     }
     const PrintResult saved = PdfFilePrinter(path, systemPaper(paper)).print(job);
     if (saved.outcome != Outcome::Printed) {
-        services.messages.show(toQString(messages::kPdfNotSaved).arg(saved.printer, saved.reason));
+        services.messages.show(
+            toQString(messages::kPdfNotSaved).arg(saved.printer, reasonOf(saved)));
     }
 }
 
@@ -105,9 +129,12 @@ void send(const PrintJob& job, const QString& caption, const Services& services,
         case Outcome::NoPrintService:
             offerPdf(toQString(messages::kNoPrintService), job, caption, services, paper);
             break;
+        case Outcome::NoAnswer:
+            offerPdf(toQString(messages::kNoAnswer), job, caption, services, paper);
+            break;
         case Outcome::Failed:
             services.messages.show(
-                toQString(messages::kNotPrinted).arg(result.printer, result.reason));
+                toQString(messages::kNotPrinted).arg(result.printer, reasonOf(result)));
             break;
     }
 }

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QWidget>
 
-#include "ui/toolkit/twip_rect.h"
+#include "core/twip_rect.h"
 
 namespace skelmora {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/rgb.h"
 #include "core/rows_in_id_order.h"
-#include "ui/toolkit/rgb.h"
-#include "ui/toolkit/twip_rect.h"
+#include "core/twip_rect.h"
 
 namespace skelmora {
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,8 @@ struct FileDialogRequest {
 // Standard Open and Save dialogs; an empty name means the user cancelled. The Open dialog also
 // returns a typed name that does not exist, for the caller to say so; the Save dialog asks before
 // replacing a file. Each dialog starts in the folder of the last name chosen in either, or in the
-// working folder before any; nothing of it outlives the object.
+// working folder before any, and as the last one was left (its view, its columns, its size, the
+// folders visited); nothing of it outlives the object.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -46,6 +49,9 @@ private:
 
     QWidget* parent_;
     QString lastFolder_;
+    // Kept here, and nowhere else, for the dialogs that follow (see keepNoQtSettings()).
+    QByteArray state_;
+    QSize size_;
 };
 
 }  // namespace skelmora

@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include "core/rgb.h"
 #include "ui/toolkit/design.h"
-#include "ui/toolkit/rgb.h"
 
 namespace skelmora {
 

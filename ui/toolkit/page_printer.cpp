@@ -4,18 +4,24 @@
 #include <cups/cups.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
+#include "io/file_save.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/twips.h"
@@ -77,6 +83,38 @@ QPageSize pdfPageSize(const QPageSize& paper, double textBottomPoints) {
                      QString(), QPageSize::ExactMatch);
 }
 
+// Far more than a report of a few pages: what the user had under that name can be put back.
+constexpr qsizetype kLargestEarlierPdf = 64 * 1024 * 1024;
+
+// IPP's successful statuses are 0x0000 to 0x00ff.
+constexpr ipp_status_t kLastSuccess = static_cast<ipp_status_t>(0xff);
+
+// Whether the printing service takes a connection now, as a running one does even when it
+// answers nothing; no longer than a moment, which is all a local one needs.
+bool serviceTakesConnections() {
+    http_t* connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                      1, 2000, nullptr);
+    if (connection == nullptr) {
+        return false;
+    }
+    httpClose(connection);
+    return true;
+}
+
+// Where a request did not reach the printing service, or had no answer from it: libcups gives
+// its internal error for a connection that failed or was given up on, whatever the cause, so the
+// service is asked whether it is there at all.
+std::optional<PrintResult::Outcome> unreachedService(ipp_status_t status) {
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        return PrintResult::Outcome::NoPrintService;
+    }
+    if (status == IPP_STATUS_ERROR_INTERNAL) {
+        return serviceTakesConnections() ? PrintResult::Outcome::NoAnswer
+                                         : PrintResult::Outcome::NoPrintService;
+    }
+    return std::nullopt;
+}
+
 // The default destination as libcups lists it, which is the list Qt prints to; or why there is
 // none.
 struct DefaultDestination {
@@ -115,28 +153,47 @@ DefaultDestination findDefaultDestination() {
                 found.installed << name;
             }
         }
+    } else if (std::optional<PrintResult::Outcome> unreached = unreachedService(listing)) {
+        found.missing = unreached;
     } else {
-        // An empty list from a server that answered means no printer; no answer, no server.
-        found.missing = listing == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
-                            ? PrintResult::Outcome::NoPrintService
-                            : PrintResult::Outcome::NoPrinter;
+        // The server answered, with no printer (or "none found").
+        found.missing = PrintResult::Outcome::NoPrinter;
     }
     cupsFreeDests(count, dests);
     return found;
 }
 
 // Qt hands a job to CUPS without looking at the answer, so a queue that refuses jobs would pass
-// for printed. CUPS keeps its last answer for the thread that asked, which is this one.
-std::optional<QString> cupsRefusal() {
-    // IPP's successful statuses are 0x0000 to 0x00ff.
-    if (cupsLastError() <= 0xff) {
-        return std::nullopt;
+// for printed. CUPS keeps its last answer for the thread that asked, which is this one. What the
+// server said is put in the program's words; its own are for its administrator.
+std::optional<PrintResult> refusalOf(const QString& printer) {
+    using Outcome = PrintResult::Outcome;
+    using Failure = PrintResult::Failure;
+    const auto failed = [&printer](Failure failure) {
+        return PrintResult{Outcome::Failed, printer, failure};
+    };
+    const ipp_status_t status = cupsLastError();
+    // As when the server went away between the look for the printer and the job.
+    if (std::optional<Outcome> unreached = unreachedService(status)) {
+        return PrintResult{*unreached};
     }
-    QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
-    if (reason.endsWith(QLatin1Char('.'))) {
-        reason.chop(1);
+    switch (status) {
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+            return failed(Failure::NotAcceptingJobs);
+        case IPP_STATUS_ERROR_FORBIDDEN:
+        case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+        case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+            return failed(Failure::NotAllowed);
+        case IPP_STATUS_ERROR_NOT_FOUND:
+        case IPP_STATUS_ERROR_GONE:
+            return failed(Failure::PrinterGone);
+        default:
+            if (status <= kLastSuccess) {
+                return std::nullopt;
+            }
+            return failed(Failure::JobNotTaken);
     }
-    return reason;
 }
 
 // A stopped queue still takes jobs, and keeps them until someone resumes it.
@@ -151,28 +208,133 @@ bool isPaused(const QString& printer) {
     return paused;
 }
 
-// Writes `bytes` into a file beside the one at `path`, which takes its place only once it is
-// whole: a failed write leaves the earlier file as it was. Qt's buffered writes lose the reason
-// of a failure, and Qt 6.4's commit() would put a cut-off file in place, so this writes
-// unbuffered until the system says why it can write no more.
-std::optional<QString> replaceFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
+// What the thread that talks to the printing system and the thread that waits for it share.
+class PrintExchange {
+public:
+    struct State {
+        int steps = 0;  // how many steps of the print are done
+        std::optional<PrintResult> result;
+    };
+
+    State state() {
+        const std::lock_guard lock(mutex_);
+        return {steps_, result_};
     }
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return reason;
+    bool finished() {
+        const std::lock_guard lock(mutex_);
+        return result_.has_value();
+    }
+    // No one waits for the answer any more; true when the job had already been sent.
+    bool abandon() {
+        const std::lock_guard lock(mutex_);
+        abandoned_ = true;
+        return sent_;
+    }
+    // One more step done; false when no one waits for the rest.
+    bool answered() {
+        const std::lock_guard lock(mutex_);
+        ++steps_;
+        return !abandoned_;
+    }
+    // Just before the job's pages are begun: false, and it does not go, when no one waits for it.
+    bool send() {
+        const std::lock_guard lock(mutex_);
+        return !abandoned_;
+    }
+    void sent() {
+        const std::lock_guard lock(mutex_);
+        sent_ = true;
+        ++steps_;
+    }
+    void finish(const PrintResult& result) {
+        const std::lock_guard lock(mutex_);
+        result_ = result;
+    }
+
+private:
+    std::mutex mutex_;
+    int steps_ = 0;
+    bool abandoned_ = false;
+    bool sent_ = false;
+    std::optional<PrintResult> result_;
+};
+
+// A print the window stopped waiting for, whose thread still waits on the printing system.
+std::shared_ptr<PrintExchange>& unansweredPrint() {
+    static std::shared_ptr<PrintExchange> exchange;
+    return exchange;
+}
+
+// The whole print on the default printer, step by step, on the printing thread. A print no one
+// waits for any more stops at its next step; once its pages are begun, they go.
+PrintResult printOnDefault(const PrintJob& job, PrintExchange& exchange,
+                           const std::function<void()>& beforeSending) {
+    using Outcome = PrintResult::Outcome;
+    using Failure = PrintResult::Failure;
+    const DefaultDestination destination = findDefaultDestination();
+    if (!exchange.answered()) {
+        return {Outcome::NoAnswer};
+    }
+    if (destination.missing) {
+        return {*destination.missing, {}, Failure::None, {}, destination.installed};
+    }
+    const QString& name = destination.name;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (!exchange.answered()) {
+        return {Outcome::NoAnswer};
+    }
+    if (info.isNull()) {
+        return {Outcome::Failed, name, Failure::PrinterNotReady};
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!exchange.answered()) {
+        return {Outcome::NoAnswer};
+    }
+    if (!printer.isValid()) {
+        return {Outcome::Failed, name, Failure::PrinterNotReady};
+    }
+    // Qt starts every printer on A4 whatever its own paper is, and a Letter printer may hold an
+    // A4 job until someone loads A4: the job asks for the paper the printer has.
+    if (const QPageSize paper = info.defaultPageSize(); paper.isValid()) {
+        printer.setPageSize(paper);
+    }
+    printer.setPageOrientation(destination.orientation);
+    // Places count from the sheet's corner, not from inside the printer's margins.
+    printer.setFullPage(true);
+    printer.setDocName(job.title);
+    // Qt cannot call off a job once its pages are begun: the last moment to stop.
+    if (!exchange.send()) {
+        return {Outcome::NoAnswer};
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return {Outcome::Failed, name, Failure::JobNotTaken};
+    }
+    for (std::size_t i = 0; i < job.pages.size(); ++i) {
+        if (i > 0) {
+            printer.newPage();
         }
-        written += count;
+        paintPage(painter, job.pages[i], layOut(job.pages[i], printer));
+        // Work of its own, not the server's, but work going on.
+        exchange.answered();
     }
-    if (!file.commit()) {
-        return file.errorString();
+    if (beforeSending) {
+        beforeSending();
     }
-    return std::nullopt;
+    // Here the pages go to the server.
+    const bool ended = painter.end();
+    exchange.sent();
+    if (std::optional<PrintResult> refusal = refusalOf(name)) {
+        return *refusal;
+    }
+    if (!ended || printer.printerState() == QPrinter::Error) {
+        return {Outcome::Failed, name, Failure::JobNotTaken};
+    }
+    const bool paused = isPaused(name);
+    if (!exchange.answered()) {
+        return {Outcome::Printed, name};
+    }
+    return {paused ? Outcome::WaitsInPausedQueue : Outcome::Printed, name};
 }
 
 }  // namespace
@@ -203,56 +365,54 @@ PrintedPage capturePage(const QWidget& surface, const ControlPlacer& placer, int
 }
 
 PrintResult DefaultPrinter::print(const PrintJob& job) {
-    const DefaultDestination destination = findDefaultDestination();
-    if (destination.missing) {
-        return {*destination.missing, {}, {}, destination.installed};
-    }
-    const QString& name = destination.name;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull()) {
-        return {PrintResult::Outcome::Failed, name, QStringLiteral("the printer is not ready")};
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid()) {
-        return {PrintResult::Outcome::Failed, name, QStringLiteral("the printer is not ready")};
-    }
-    // Qt starts every printer on A4 whatever its own paper is, and a Letter printer may hold an
-    // A4 job until someone loads A4: the job asks for the paper the printer has.
-    if (const QPageSize paper = info.defaultPageSize(); paper.isValid()) {
-        printer.setPageSize(paper);
-    }
-    printer.setPageOrientation(destination.orientation);
-    // Places count from the sheet's corner, not from inside the printer's margins.
-    printer.setFullPage(true);
-    printer.setDocName(job.title);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        return {PrintResult::Outcome::Failed, name,
-                QStringLiteral("the printer did not accept the job")};
-    }
-    for (std::size_t i = 0; i < job.pages.size(); ++i) {
-        if (i > 0) {
-            printer.newPage();
+    std::shared_ptr<PrintExchange>& earlier = unansweredPrint();
+    if (earlier) {
+        // The server has not answered the print before this one yet; it would not answer this.
+        if (!earlier->finished()) {
+            return {PrintResult::Outcome::NoAnswer};
         }
-        paintPage(painter, job.pages[i], layOut(job.pages[i], printer));
+        earlier.reset();
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        return {PrintResult::Outcome::Failed, name,
-                QStringLiteral("the printer did not accept the job")};
+    auto exchange = std::make_shared<PrintExchange>();
+    std::thread([exchange, job, beforeSending = beforeSending_] {
+        exchange->finish(printOnDefault(job, *exchange, beforeSending));
+    }).detach();
+
+    // The window goes on painting meanwhile, and its timers run; what the user does waits, so
+    // that nothing starts another print or closes the window under this one.
+    QEventLoop loop;
+    QTimer poll;
+    int steps = 0;
+    QElapsedTimer sinceLastStep;
+    sinceLastStep.start();
+    std::optional<PrintResult> result;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const PrintExchange::State now = exchange->state();
+        if (now.result) {
+            result = now.result;
+            loop.quit();
+        } else if (now.steps != steps) {
+            steps = now.steps;
+            sinceLastStep.restart();
+        } else if (sinceLastStep.elapsed() > kPrintServicePatience.count()) {
+            loop.quit();
+        }
+    });
+    poll.start(10);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (result) {
+        return *result;
     }
-    if (const std::optional<QString> refusal = cupsRefusal()) {
-        return {PrintResult::Outcome::Failed, name, *refusal};
-    }
-    if (isPaused(name)) {
-        return {PrintResult::Outcome::WaitsInPausedQueue, name, {}};
-    }
-    return {PrintResult::Outcome::Printed, name, {}};
+    const bool sent = exchange->abandon();
+    unansweredPrint() = exchange;
+    // Only whether the queue is paused went unanswered: the job is with the printer.
+    return {sent ? PrintResult::Outcome::Printed : PrintResult::Outcome::NoAnswer};
 }
 
 PrintResult PdfFilePrinter::print(const PrintJob& job) {
     const QString name = QFileInfo(path_).fileName();
-    const auto failed = [&name](const QString& reason) {
-        return PrintResult{PrintResult::Outcome::Failed, name, reason};
+    const auto failed = [&name](PrintResult::Failure failure, const QString& reason = {}) {
+        return PrintResult{PrintResult::Outcome::Failed, name, failure, reason};
     };
     // The document is made whole in memory first, so that only writing it can fail on disk.
     QByteArray document;
@@ -271,7 +431,7 @@ PrintResult PdfFilePrinter::print(const PrintJob& job) {
             writer.setPageSize(pdfPageSize(paper_, bottomInPoints(places, writer)));
             if (i == 0) {
                 if (!painter.begin(&writer)) {
-                    return failed(QStringLiteral("the document could not be made"));
+                    return failed(PrintResult::Failure::DocumentNotMade);
                 }
             } else {
                 writer.newPage();
@@ -279,13 +439,14 @@ PrintResult PdfFilePrinter::print(const PrintJob& job) {
             paintPage(painter, job.pages[i], places);
         }
         if (painter.isActive() && !painter.end()) {
-            return failed(QStringLiteral("the document could not be made"));
+            return failed(PrintResult::Failure::DocumentNotMade);
         }
     }
-    if (const std::optional<QString> failure = replaceFile(path_, document)) {
-        return failed(*failure);
+    // An earlier report of that name can be put back whole, however large it is.
+    if (const std::optional<QString> failure = saveFile(path_, document, kLargestEarlierPdf)) {
+        return failed(PrintResult::Failure::FileNotSaved, *failure);
     }
-    return {PrintResult::Outcome::Printed, name, {}};
+    return {PrintResult::Outcome::Printed, name};
 }
 
 }  // namespace skelmora

@@ -6,9 +6,11 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <vector>
 
-#include "ui/toolkit/twip_rect.h"
+#include "core/twip_rect.h"
 
 class QWidget;
 
@@ -49,11 +51,24 @@ struct PrintResult {
         NoPrinter,
         NoDefaultPrinter,  // printers are installed, but none is the default
         NoPrintService,    // the printing system cannot be reached
+        NoAnswer,          // the printing system is there but does not answer
         Failed,
     };
+    // Why a job failed, for the caller to say in its own words.
+    enum class Failure {
+        None,
+        PrinterNotReady,   // the printer cannot be opened for the job
+        JobNotTaken,       // the printer did not take the job, and gave no reason the program knows
+        NotAcceptingJobs,  // its queue takes no jobs for now
+        NotAllowed,        // the user may not print on it
+        PrinterGone,       // it is no longer there
+        DocumentNotMade,   // the pages could not be made into a document
+        FileNotSaved,      // the file could not be written, for `reason`
+    };
     Outcome outcome = Outcome::Printed;
-    QString printer;             // the printer's or file's name
-    QString reason;              // why it failed
+    QString printer = {};  // the printer's or file's name
+    Failure failure = Failure::None;
+    QString reason = {};         // why a file could not be written, as a person would say it
     QStringList installed = {};  // the printers there are, when none is the default
 };
 
@@ -66,15 +81,32 @@ public:
     virtual PrintResult print(const PrintJob& job) = 0;
 };
 
+// How long the printing system may take over any one step of a print before it counts as not
+// answering.
+inline constexpr std::chrono::milliseconds kPrintServicePatience{5000};
+
 // The system's default printer, without a print dialog, on that printer's own default paper and
-// orientation. A queue that refuses the job is a failure, with the printer's own reason.
+// orientation. A queue that refuses the job is a failure, with its reason.
+//
+// All that can wait on the printing system runs on a thread of its own, while the caller's thread
+// goes on painting and running its timers but takes no input. A step the system does not answer
+// within kPrintServicePatience ends the print as NoAnswer; a job whose pages were not begun by
+// then is never sent. Until that thread has its answer, another print is NoAnswer at once.
 class DefaultPrinter final : public PagePrinter {
 public:
+    // `beforeSending` runs on the printing thread once the pages are made, just before they go to
+    // the printing system: for tests that change the system at that moment.
+    explicit DefaultPrinter(std::function<void()> beforeSending = {})
+        : beforeSending_(std::move(beforeSending)) {}
     PrintResult print(const PrintJob& job) override;
+
+private:
+    std::function<void()> beforeSending_;
 };
 
 // A PDF file of pages of the given paper, in portrait. A page whose text passes the sheet's
-// bottom grows to hold it. The file is replaced only once the whole new one is written.
+// bottom grows to hold it. The file is saved as saveFile() saves it: a failure leaves an earlier
+// file of that name as it was.
 class PdfFilePrinter final : public PagePrinter {
 public:
     PdfFilePrinter(QString path, QPageSize paper) : path_(std::move(path)), paper_(paper) {}

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "core/built_in_text.h"
 #include "ui/main/rune_main.h"
@@ -18,6 +20,23 @@ namespace skelmora {
 
 namespace design = information_design;
 using MainControl = RuneMain::Control;
+
+namespace {
+
+// Closing reads a spread's positions again in the order of their reading operations' design
+// names (DoRcChal, DoRcFound, DoRcFuture, ...), not the Positions menu's; the reading panel keeps
+// the texts of the last one read.
+std::vector<PositionId> rereadOrder(SpreadKind spread) {
+    std::vector<PositionId> order;
+    for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+        order.push_back(position.id);
+    }
+    std::ranges::sort(order, {},
+                      [](PositionId id) { return SpreadCatalogue::position(id).reading; });
+    return order;
+}
+
+}  // namespace
 
 Information::Information(RuneMain& main) : DialogWindow(&main), main_(main) {
     setObjectName(QStringLiteral("Information"));
@@ -130,16 +149,12 @@ void Information::DoReplaceRunes() {
         for (int slot = 1; slot <= SpreadCatalogue::spread(*spread).positionCount; ++slot) {
             slots[slot] = rune_[slot];
         }
-        const auto ofSpread = [spread](PositionId id) {
-            return SpreadCatalogue::position(id).spread == *spread;
-        };
-        for (PositionId id : design::kRereadOrder) {
-            if (ofSpread(id)) {
-                main_.ShowPositionReading(id);
-            }
+        const std::vector<PositionId> order = rereadOrder(*spread);
+        for (PositionId id : order) {
+            main_.ShowPositionReading(id);
         }
-        for (PositionId id : design::kRereadOrder) {
-            if (CaptionLabel* label = main_.positionLabel(id); label && ofSpread(id)) {
+        for (PositionId id : order) {
+            if (CaptionLabel* label = main_.positionLabel(id)) {
                 label->show();
             }
         }

@@ -56,40 +56,4 @@ inline constexpr std::array kControls{
 };
 static_assert(rowsInIdOrder(kControls), "each control row stands at its id");
 
-// The order in which closing reads each spread's positions again. It is not the Positions
-// menu's order, and the reading panel keeps the texts of the last position read.
-inline constexpr std::array kRereadOrder{
-    PositionId::OdinsRune,
-
-    PositionId::ThreeRuneAction,
-    PositionId::ThreeRuneChallenge,
-    PositionId::ThreeRuneOverview,
-
-    PositionId::RunicCrossChallenge,
-    PositionId::RunicCrossFoundation,
-    PositionId::RunicCrossFuture,
-    PositionId::RunicCrossNow,
-    PositionId::RunicCrossOutcome,
-    PositionId::RunicCrossPast,
-
-    PositionId::ThreeLifeBirth,
-    PositionId::ThreeLifeFutureIncarnation,
-    PositionId::ThreeLifeFutureInThisLife,
-    PositionId::ThreeLifePastIncarnation,
-    PositionId::ThreeLifePresent,
-};
-static_assert(kRereadOrder.size() == SpreadCatalogue::kPositionCount);
-static_assert(
-    [] {
-        for (std::size_t i = 0; i < kRereadOrder.size(); ++i) {
-            for (std::size_t j = i + 1; j < kRereadOrder.size(); ++j) {
-                if (kRereadOrder[i] == kRereadOrder[j]) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }(),
-    "every position is read once");
-
 }  // namespace skelmora::information_design

@@ -66,6 +66,18 @@ void openAndCloseAMenu(RuneMain& main) {
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
+// The window on the screen and active, a Runic Cross cast, and the focus on "Cast Runes".
+bool showWithRunicCrossCast(MainWindowFixture& f) {
+    f.main.show();
+    if (!QTest::qWaitForWindowActive(&f.main)) {
+        return false;
+    }
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    f.main.castButton()->setFocus();
+    return true;
+}
+
 constexpr std::array kAllHelpPanels{HelpPanel::OdinsRune,  HelpPanel::ThreeRune,
                                     HelpPanel::RunicCross, HelpPanel::ThreeLife,
                                     HelpPanel::UsingRunes, HelpPanel::History};
@@ -124,6 +136,8 @@ private Q_SLOTS:
 
     void helpPanelsOpenOneAtATime();
     void helpTextsFitTheirBoxes();
+    void textsFitTheirLabels_data();
+    void textsFitTheirLabels();
     void cloudsHideTheReadingOnlyWithoutHelp();
     void castAndReadingCloseTheHelp();
 
@@ -168,48 +182,16 @@ void TestMain::labelsHaveTheirDesignLook_data() {
     QTest::addColumn<bool>("centred");
     QTest::addColumn<bool>("wraps");
     QTest::addColumn<Rgb>("colour");
-    QTest::newRow("lblThrRuneAct") << "lblThrRuneAct"
-                                   << "Action"
-                                   << "System" << 13 << true << false << true << false << kRed;
-    QTest::newRow("lblThrRuneChal") << "lblThrRuneChal"
-                                    << "Challenge"
-                                    << "System" << 13 << true << false << true << false << kRed;
-    QTest::newRow("lblThrRuneOvr") << "lblThrRuneOvr"
-                                   << "Overview"
-                                   << "System" << 13 << true << false << true << false << kRed;
-    QTest::newRow("lblRcNow") << "lblRcNow"
-                              << "Now"
-                              << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcPast") << "lblRcPast"
-                               << "Past"
-                               << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcFuture") << "lblRcFuture"
-                                 << "Future"
-                                 << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcFound") << "lblRcFound"
-                                << "Foundation"
-                                << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcChal") << "lblRcChal"
-                               << "Challenge"
-                               << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblRcOut") << "lblRcOut"
-                              << "Outcome"
-                              << "System" << 13 << true << false << true << false << kGreen;
-    QTest::newRow("lblThrLfBirth") << "lblThrLfBirth"
-                                   << "Birth and Childhood"
-                                   << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfPresent") << "lblThrLfPresent"
-                                     << "Present"
-                                     << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfFutLf") << "lblThrLfFutLf"
-                                   << "Future in This Life"
-                                   << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfPastInc") << "lblThrLfPastInc"
-                                     << "Past Incarnation"
-                                     << "System" << 13 << true << false << true << true << kBlue;
-    QTest::newRow("lblThrLfFutInc") << "lblThrLfFutInc"
-                                    << "Future Incarnation"
-                                    << "System" << 13 << true << false << true << true << kBlue;
+    // Every position label: its name in "System" 9.75 pt bold, centred, in its spread's colour.
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (position.isNamed()) {
+            const DesignPosition& design = designPosition(position.id);
+            const DesignSpread& spread = designSpread(design.spread);
+            QTest::newRow(design.label.data())
+                << toQString(design.label) << toQString(design.name) << "System" << 13 << true
+                << false << true << spread.labelsWrap << spread.base;
+        }
+    }
     QTest::newRow("lblRuneName") << "lblRuneName"
                                  << "Birth and Childhood"
                                  << "Times New Roman" << 24 << true << true << true << false
@@ -316,16 +298,21 @@ void TestMain::menuBarFollowsItsDesign() {
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuFile)->menu()),
              (QStringList{"mnuView=&View the Runes", "mnuPrint=&Print Spread",
                           "mnuSave=&Save Spread", "mnuLoad=&Load Spread", "mnuExit=E&xit"}));
-    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuPositions)->menu()),
-             (QStringList{"mnuOverview=Overview", "mnuThrRuneChal=Challenge", "mnuAction=Action",
-                          "mnuNow=Now", "mnuPast=Past", "mnuFuture=Future",
-                          "mnuFoundation=Foundation", "mnuChallenge=Challenge",
-                          "mnuOutcome=Outcome", "mnuBirthChild=Birth and Childhood",
-                          "mnuPresent=Present", "mnuFutLf=Future in this Life",
-                          "mnuPastInc=Past Incarnation", "mnuFutInc=Future Incarnation"}));
-    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuSpread)->menu()),
-             (QStringList{"mnuOdin=Odins Rune", "mnuThrRune=Three  Rune Spread",
-                          "mnuRuneCrs=Runic Cross", "mnuThrLife=Three Life Spread"}));
+    // The Positions items in menu order and the Spread items, from the design's rows.
+    QStringList positions;
+    for (const DesignPosition& position : kDesignPositions) {
+        if (!position.item.empty()) {
+            positions << toQString(position.item) + "=" +
+                             toQString(position.itemCaption.empty() ? position.name
+                                                                    : position.itemCaption);
+        }
+    }
+    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuPositions)->menu()), positions);
+    QStringList spreads;
+    for (const DesignSpread& spread : kDesignSpreads) {
+        spreads << toQString(spread.itemName) + "=" + toQString(spread.item);
+    }
+    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuSpread)->menu()), spreads);
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuHelp)->menu()),
              (QStringList{"mnuInfo=In&fo", "mnuInstruct=&Instructions", "mnuAbout=&About"}));
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuInstruct)->menu()),
@@ -371,15 +358,17 @@ void TestMain::spreadMenuSwitchesSpreads_data() {
     QTest::addColumn<SpreadKind>("spread");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("Odins Rune") << SpreadKind::OdinsRune << "Odins Rune" << QStringList{};
-    QTest::newRow("Three Rune Spread") << SpreadKind::ThreeRune << "Three Rune Spread"
-                                       << QStringList{"mnuOverview", "mnuThrRuneChal", "mnuAction"};
-    QTest::newRow("Runic Cross") << SpreadKind::RunicCross << "Runic Cross"
-                                 << QStringList{"mnuNow",        "mnuPast",      "mnuFuture",
-                                                "mnuFoundation", "mnuChallenge", "mnuOutcome"};
-    QTest::newRow("Three Life Spread")
-        << SpreadKind::ThreeLife << "Three Life Spread"
-        << QStringList{"mnuBirthChild", "mnuPresent", "mnuFutLf", "mnuPastInc", "mnuFutInc"};
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const DesignSpread& design = designSpread(spread.kind);
+        QStringList items;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread == spread.kind && !position.item.empty()) {
+                items << toQString(position.item);
+            }
+        }
+        QTest::newRow(design.identifier.data())
+            << spread.kind << toQString(design.identifier) << items;
+    }
 }
 
 void TestMain::spreadMenuSwitchesSpreads() {
@@ -412,15 +401,14 @@ void TestMain::spreadMenuSwitchesSpreads() {
 
 void TestMain::choosingASpreadDiscardsTheCast() {
     // From a busy board: a cast rune, its reading and a help panel over it.
-    for (SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune, SpreadKind::RunicCross,
-                              SpreadKind::ThreeLife}) {
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
         Fixture busy;
         busy.cast();
         movePointerOver(busy.main.positionImage(PositionId::OdinsRune));
         busy.main.ShowHelpPanel(HelpPanel::History);
         QCOMPARE(busy.shownControls(),
                  sorted(QStringList{"imgRune1", "txtRuneHistory"} + kRuneReading));
-        busy.choose(spread);
+        busy.choose(spread.kind);
         QCOMPARE(busy.shownControls(), QStringList{});
         QCOMPARE(busy.main.castSlots(), CastSlots{});
     }
@@ -518,9 +506,7 @@ void TestMain::pointingAtARuneShowsItsReading_data() {
     QTest::addColumn<PositionId>("position");
     // Each row is named after the position's reading operation.
     for (const DesignPosition& position : kDesignPositions) {
-        QTest::newRow(
-            rune_main_design::kPositions.at(static_cast<std::size_t>(position.id)).reading.data())
-            << position.id;
+        QTest::newRow(SpreadCatalogue::position(position.id).reading.data()) << position.id;
     }
 }
 
@@ -642,20 +628,21 @@ void TestMain::castTellsWhatWasCast_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("told");
     // The draws: 12 Eihwaz, 3 Othila, 38 Dagaz, 20 Kano, 9 Mannaz reversed, 27 Raido; each spread
-    // in its reading order.
+    // in its reading order, each position by its name: "Three Rune Spread: Overview, Dagaz;
+    // Challenge, Othila; Action, Eihwaz".
     QTest::newRow("start-up") << "Skelmora"
                               << "Odins Rune: Eihwaz";
-    QTest::newRow("Three Rune Spread")
-        << "Three Rune Spread"
-        << "Three Rune Spread: Overview, Dagaz; Challenge, Othila; Action, Eihwaz";
-    QTest::newRow("Runic Cross")
-        << "Runic Cross"
-        << "Runic Cross: Now, Eihwaz; Past, Othila; Future, Dagaz; "
-           "Foundation, Kano; Challenge, Mannaz (Reversed); Outcome, Raido";
-    QTest::newRow("Three Life Spread")
-        << "Three Life Spread"
-        << "Three Life Spread: Birth and Childhood, Eihwaz; Present, Othila; Future in This Life, "
-           "Dagaz; Past Incarnation, Kano; Future Incarnation, Mannaz (Reversed)";
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const QString caption = toQString(designSpread(spread.kind).identifier);
+        QStringList runes;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread == spread.kind) {
+                const QString rune = toQString(designRune(kFirstDraws.at(position.slot - 1)).entry);
+                runes << (position.name.empty() ? rune : toQString(position.name) + ", " + rune);
+            }
+        }
+        QTest::newRow(qPrintable(caption)) << caption << caption + ": " + runes.join("; ");
+    }
     QTest::newRow("no spread") << "Runic Cross "
                                << "";
 }
@@ -798,12 +785,8 @@ void TestMain::clearingTheBoardPassesNoReadingOn() {
     QFETCH(Clearing, clearing);
     QFETCH(QStringList, highlighted);
     Fixture f;
-    f.main.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f.main));
-    f.choose(SpreadKind::RunicCross);
-    f.cast();
+    QVERIFY(showWithRunicCrossCast(f));
     // The keyboard reads a stone, then a description takes the focus from it.
-    f.main.castButton()->setFocus();
     QTest::keyClick(f.main.castButton(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.main.positionImage(PositionId::RunicCrossNow));
     f.main.positionItem(PositionId::RunicCrossPast)->trigger();
@@ -850,11 +833,7 @@ void TestMain::stoneMarksOnlyAKeyboardFocus() {
     QFETCH(QString, stone);
     QFETCH(bool, marked);
     Fixture f;
-    f.main.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f.main));
-    f.choose(SpreadKind::RunicCross);
-    f.cast();
-    f.main.castButton()->setFocus();
+    QVERIFY(showWithRunicCrossCast(f));
     PictureBox* now = f.main.positionImage(PositionId::RunicCrossNow);
     const auto tab = [&f] { QTest::keyClick(f.main.windowHandle(), Qt::Key_Tab); };
     switch (way) {
@@ -1197,6 +1176,86 @@ void TestMain::helpTextsFitTheirBoxes() {
         }
     }
     f.main.close();
+}
+
+void TestMain::textsFitTheirLabels_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("clearOf");  // the pictures that show with them
+    // Each position label its caption, over its spread's stones; the reading's title and
+    // paragraph a rune's name and interpretation beside the small picture, or a position's name
+    // and description without it; the meaning line every meaning. The longest of each is among
+    // them.
+    QStringList names;
+    QStringList meanings;
+    QStringList interpretations;
+    QStringList positions;
+    QStringList descriptions;
+    // The texts the program shows, from its own catalogues.
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        names << toQString(rune.name);
+        meanings << toQString(rune.meaning);
+        interpretations << RuneCatalogue::loadInterpretation(rune.number);
+    }
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (position.isNamed()) {
+            QStringList stones;
+            for (const SpreadPosition& other : SpreadCatalogue::positions(position.spread)) {
+                stones << toQString(other.image);
+            }
+            QTest::newRow(position.label.data())
+                << toQString(position.label) << QStringList{toQString(position.name)} << stones;
+            positions << toQString(position.name);
+            descriptions << SpreadCatalogue::loadDescription(position.id);
+        }
+    }
+    const QStringList small{"imgIntrp"};
+    QTest::newRow("lblRuneName, a rune") << "lblRuneName" << names << small;
+    QTest::newRow("lblRuneName, a position") << "lblRuneName" << positions << QStringList{};
+    QTest::newRow("lblMeaning") << "lblMeaning" << meanings << small;
+    QTest::newRow("lblInterp, a rune") << "lblInterp" << interpretations << small;
+    QTest::newRow("lblInterp, a position") << "lblInterp" << descriptions << QStringList{};
+}
+
+// At the design size every text stands whole inside its label, and its letters stay clear of
+// every picture that shows with it.
+void TestMain::textsFitTheirLabels() {
+    QFETCH(QString, label);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, clearOf);
+    Fixture f;
+    CaptionLabel* shown = f.main.centralWidget()->findChild<CaptionLabel*>(label);
+    QVERIFY(shown);
+    const QFontMetrics metrics(shown->font());
+    const int flags =
+        static_cast<int>(shown->alignment()) | (shown->wordWrap() ? Qt::TextWordWrap : 0);
+    for (const QString& text : texts) {
+        const QRect laidOut =
+            metrics.boundingRect(QRect(QPoint(0, 0), QSize(shown->width(), 1 << 20)), flags, text)
+                .translated(shown->pos());
+        QVERIFY2(shown->geometry().contains(laidOut),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 x %3 pixels; %4 has %5 x %6")
+                                .arg(text)
+                                .arg(laidOut.width())
+                                .arg(laidOut.height())
+                                .arg(label)
+                                .arg(shown->width())
+                                .arg(shown->height())));
+        // A line's letters, where the label shows one line from its top.
+        QRect letters = laidOut;
+        if (!shown->wordWrap()) {
+            const int left = shown->textAlign() == TextAlign::Centre
+                                 ? (shown->width() - metrics.horizontalAdvance(text)) / 2
+                                 : 0;
+            letters = metrics.tightBoundingRect(text).translated(shown->pos() +
+                                                                 QPoint(left, metrics.ascent()));
+        }
+        for (const QString& name : clearOf) {
+            const QWidget* picture = f.main.centralWidget()->findChild<QWidget*>(name);
+            QVERIFY2(!picture->geometry().intersects(letters),
+                     qPrintable(QStringLiteral("\"%1\" runs under %2").arg(text, name)));
+        }
+    }
 }
 
 void TestMain::cloudsHideTheReadingOnlyWithoutHelp() {

@@ -17,6 +17,7 @@
 #include "tests/support/main_window.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/qt_settings.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -71,6 +72,8 @@ void answerDialog(QString& openedIn, const std::function<QString()>& answer) {
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(answer());
         // QFileDialog hides its own accept(), which takes the name as its OK button does.
         static_cast<QDialog*>(dialog)->accept();
+        // A dialog that will not take the name is cancelled, rather than left up for ever.
+        QTimer::singleShot(2000, dialog, [dialog] { dialog->reject(); });
     });
     poll->start(10);
 }
@@ -81,7 +84,11 @@ class TestSpreadFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() {
+        installFontSubstitutions();
+        // As the program does: the real dialogs below write no settings of the user's.
+        keepNoQtSettings();
+    }
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void savedCastLoadsBackInAnotherSpread();
@@ -100,6 +107,7 @@ private Q_SLOTS:
     void slotsWithoutARune();
     void failedSaveKeepsTheEarlierFile();
     void dialogsStartInTheFolderLastUsed();
+    void nameTooLongForTheDisk();
 };
 
 void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
@@ -328,6 +336,13 @@ void TestSpreadFiles::badFilesChangeNothing_data() {
                                   "the number on line 2 is not between -32768 and 32767");
     QTest::newRow("a picture") << "file" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00", 12)
                                << notASpreadFile("it is not text");
+    QTest::newRow("a plus sign") << "file"
+                                 << QByteArray("\"Odins Rune\"\r\n+1\r\n5\r\n9\r\n1\r\n1\r\n1\r\n")
+                                 << notASpreadFile(
+                                        "the number on line 2 is written with a plus sign");
+    // "Odin" in quotes and CR LF, as UTF-16 with its byte-order mark.
+    QTest::newRow("UTF-16") << "file" << QByteArray::fromHex("fffe22004f00640069006e0022000d000a00")
+                            << notASpreadFile("it is UTF-16 text");
     QTest::newRow("folder") << "folder" << QByteArray() << unreadable("it is a folder, not a file");
     QTest::newRow("FIFO") << "fifo" << QByteArray() << unreadable("it is a pipe, not a file");
     QTest::newRow("symbolic link loop")
@@ -498,6 +513,36 @@ void TestSpreadFiles::dialogsStartInTheFolderLastUsed() {
                  .isEmpty());
     QCOMPARE(fresh, workingFolder);
     QVERIFY(parts.fakes.messages.shown.isEmpty());
+}
+
+// A name longer than the disk takes, typed into the real dialogs: Qt's own would do nothing at
+// all, the program says what is wrong.
+void TestSpreadFiles::nameTooLongForTheDisk() {
+    MainWindowParts parts;
+    QtFileDialogs dialogs;
+    RuneMain main({parts.fakes.messages, dialogs, parts.fakes.printer, parts.fakes.random},
+                  parts.windows);
+    const MainWindowDriver drive(main);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString name = QString(254, u'n') + QStringLiteral(".spd");
+    const QString path = folder.filePath(name);
+
+    drive.choose(SpreadKind::RunicCross);
+    drive.cast();
+    QString openedIn;
+    answerDialog(openedIn, [&] { return path; });
+    main.menuItem(Menu::mnuSave)->trigger();
+    answerDialog(openedIn, [&] { return path; });
+    main.menuItem(Menu::mnuLoad)->trigger();
+    QCOMPARE(
+        parts.fakes.messages.shown,
+        (QStringList{QStringLiteral("The Rune spread could not be saved to %1:\r\nthe name is "
+                                    "too long for the disk.")
+                         .arg(name),
+                     QStringLiteral("%1 could not be read:\r\nits name is too long.").arg(name)}));
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QCOMPARE(main.windowTitle(), "Runic Cross");
 }
 
 QTEST_MAIN(TestSpreadFiles)

@@ -8,8 +8,10 @@
 #include <csignal>
 
 #include "core/rune_catalogue.h"
+#include "tests/support/child_process.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
+#include "tests/support/runes.h"
 #include "tests/ui/print/pdf_document.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
@@ -79,6 +81,15 @@ QString interpretationOf(int rune) {
 }
 
 enum class Paper { PdfFile, FakePrinter };
+
+enum class PdfTrap {
+    ReadOnlyFile,
+    NewFileInReadOnlyFolder,
+    ReadOnlyDisk,
+    NewFileOnReadOnlyDisk,
+    FullDisk,
+    SizeLimit,
+};
 
 // A main window of its own whose Print Spread prints, to a PDF file or to the fake printer alone.
 struct Fixture : MainWindowFixture {
@@ -151,6 +162,8 @@ QStringList designCaptionsOn(const std::vector<PdfPage>& pages) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(PdfTrap)
 
 class TestPrint : public QObject {
     Q_OBJECT
@@ -388,26 +401,31 @@ void TestPrint::spreadPages_data() {
     QTest::addColumn<QList<int>>("runes");
     QTest::addColumn<Rgb>("labelColour");  // the spread's base colour
 
-    // Read Overview, Challenge, Action: slots 3, 2, 1.
-    QTest::newRow("Three Rune Spread")
-        << "Three Rune Spread" << CastSlots{1, 6, 12, 20, 30, 40}
-        << QStringList{"Overview", "Challenge", "Action"} << QStringList{"Eihwaz", "Ansuz", "Uruz"}
-        << QStringList{"Defense", "Signals (Reversed)", "Strength"} << QList<int>{12, 6, 1} << kRed;
-    QTest::newRow("Runic Cross") << "Runic Cross" << CastSlots{3, 8, 15, 20, 27, 41}
-                                 << QStringList{"Now",        "Past",      "Future",
-                                                "Foundation", "Challenge", "Outcome"}
-                                 << QStringList{"Othila", "Mannaz", "Nauthiz",
-                                                "Kano",   "Raido",  "Odin"}
-                                 << QStringList{"Separation", "Self",    "Constraint (Reversed)",
-                                                "Opening",    "Journey", "The Unknown"}
-                                 << QList<int>{3, 8, 15, 20, 27, 41} << kGreen;
-    QTest::newRow("Three Life Spread")
-        << "Three Life Spread" << CastSlots{10, 16, 23, 31, 36, 38}
-        << QStringList{"Birth and Childhood", "Present", "Future in This Life", "Past Incarnation",
-                       "Future Incarnation"}
-        << QStringList{"Algiz", "Perth", "Wunjo", "Laguz", "Sowelu"}
-        << QStringList{"Protection", "Initiation", "Joy", "Flow (Reversed)", "Wholeness"}
-        << QList<int>{10, 16, 23, 31, 36} << kBlue;
+    // Every spread of many runes, a page a position in the order it is read: the Three Rune
+    // Spread's Overview, Challenge, Action are slots 3, 2, 1. Slot 2 holds a reversed rune.
+    const CastSlots slots{3, 6, 15, 20, 27, 41};
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        if (spread.positionCount == 1) {
+            continue;
+        }
+        const DesignSpread& design = designSpread(spread.kind);
+        QStringList positions;
+        QStringList names;
+        QStringList meanings;
+        QList<int> runes;
+        for (const DesignPosition& position : kDesignPositions) {
+            if (position.spread == spread.kind) {
+                const DesignRune& rune = designRune(slots[position.slot]);
+                positions << toQString(position.name);
+                names << toQString(rune.name);
+                meanings << toQString(rune.meaning);
+                runes << rune.number;
+            }
+        }
+        QTest::newRow(design.identifier.data())
+            << toQString(design.identifier) << slots << positions << names << meanings << runes
+            << design.base;
+    }
 }
 
 void TestPrint::spreadPages() {
@@ -533,7 +551,7 @@ void TestPrint::cannotPrintNow_data() {
         << "No printer is installed, so the report cannot be printed. Would you like to save it as "
            "a PDF file instead?";
     QTest::newRow("printers, but no default")
-        << PrintResult{PrintResult::Outcome::NoDefaultPrinter, {}, {}, {"office", "photo"}}
+        << PrintResult{PrintResult::Outcome::NoDefaultPrinter, {}, {}, {}, {"office", "photo"}}
         << "No default printer is set, so the report cannot be printed. To set one, make one of "
            "the printers (office, photo) the default in the system's printer settings, or run "
            "\"lpoptions -d\" followed by its name. Would you like to save it as a PDF file "
@@ -543,6 +561,11 @@ void TestPrint::cannotPrintNow_data() {
         << "The printing service is not running, so the report cannot be printed. Once it is "
            "started (for example with \"sudo systemctl start cups\"), print again. Would you like "
            "to save it as a PDF file instead?";
+    QTest::newRow("printing service not answering")
+        << PrintResult{PrintResult::Outcome::NoAnswer}
+        << "The printing service does not answer, so the report cannot be printed. Once it "
+           "answers again (if it does not, restart it, for example with \"sudo systemctl restart "
+           "cups\"), print again. Would you like to save it as a PDF file instead?";
 }
 
 // Each state that keeps the report from paper now says which it is and offers the PDF file.
@@ -583,7 +606,7 @@ void TestPrint::pdfOffer_data() {
                                       << "";
     QTest::newRow("folder missing")
         << "Letter" << true << "gone/saved.pdf"
-        << "The report could not be saved as saved.pdf: No such file or directory.";
+        << "The report could not be saved as saved.pdf:\r\nthe folder does not exist.";
 }
 
 // The PDF is a sheet of the system's paper for each page, the report on it as on a printed sheet.
@@ -649,57 +672,105 @@ void TestPrint::pdfOffer() {
 }
 
 void TestPrint::failedPdfKeepsTheEarlierFile_data() {
-    QTest::addColumn<bool>("sizeLimit");  // else a read-only folder
+    QTest::addColumn<PdfTrap>("trap");
     QTest::addColumn<QString>("reason");
-
-    QTest::newRow("read-only folder") << false << "Permission denied";
-    QTest::newRow("size limit") << true << "File too large";
+    QTest::newRow("read-only file") << PdfTrap::ReadOnlyFile << "the file is read-only";
+    QTest::newRow("new file in a read-only folder")
+        << PdfTrap::NewFileInReadOnlyFolder << "you do not have permission to write in that folder";
+    QTest::newRow("read-only disk") << PdfTrap::ReadOnlyDisk << "the disk is read-only";
+    QTest::newRow("new file on a read-only disk")
+        << PdfTrap::NewFileOnReadOnlyDisk << "the disk is read-only";
+    QTest::newRow("full disk") << PdfTrap::FullDisk << "the disk is full";
+    QTest::newRow("size limit") << PdfTrap::SizeLimit
+                                << "the file would be larger than this system allows";
 }
 
-// A failed export says why and leaves an earlier PDF of the name byte for byte as it was.
+// A failed export says why, in the words a failed spread file save uses, and leaves an earlier
+// file of the name byte for byte as it was. Each trap is set in a child process of its own, as
+// nobody where the modes decide, on a small disk of its own where the disk does.
 void TestPrint::failedPdfKeepsTheEarlierFile() {
-    QFETCH(bool, sizeLimit);
+    QFETCH(PdfTrap, trap);
     QFETCH(QString, reason);
-    if (!sizeLimit && ::geteuid() == 0) {
-        QSKIP("root writes whatever the modes say");
-    }
 
     Fixture f(Paper::FakePrinter);
-    f.fakes.printer.result = {PrintResult::Outcome::NoPrinter, {}, {}};
+    f.fakes.printer.result = {PrintResult::Outcome::NoPrinter};
     f.fakes.messages.answer = true;
+    QVERIFY(QFile::setPermissions(
+        f.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
     const QString folder = f.dir.filePath(QStringLiteral("reports"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/report.pdf");
     f.fakes.files.nextName = path;
-    f.cast({41});
-    f.print();
-    const QByteArray earlier = contentsOf(path);
-    QVERIFY(earlier.startsWith("%PDF"));
-    QVERIFY(f.fakes.messages.shown.isEmpty());
-
-    f.cast({1});
-    rlimit before{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    void (*disposition)(int) = SIG_DFL;
-    if (sizeLimit) {
-        // Past the limit write() fails with EFBIG instead of the process being killed.
-        disposition = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1024, before.rlim_max};
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    } else {
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray earlier = "%PDF-1.4 an earlier report\n";
+    const bool newFile =
+        trap == PdfTrap::NewFileInReadOnlyFolder || trap == PdfTrap::NewFileOnReadOnlyDisk;
+    const bool ownDisk = trap == PdfTrap::ReadOnlyDisk || trap == PdfTrap::NewFileOnReadOnlyDisk ||
+                         trap == PdfTrap::FullDisk;
+    const bool byNobody = ::geteuid() == 0 && (trap == PdfTrap::ReadOnlyFile ||
+                                               trap == PdfTrap::NewFileInReadOnlyFolder);
+    const auto writeEarlier = [&path, &earlier] {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(earlier) == earlier.size();
+    };
+    if (!newFile && !ownDisk) {
+        QVERIFY(writeEarlier());
     }
-    f.print();
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    ::signal(SIGXFSZ, disposition);
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (byNobody) {
+        QVERIFY(testing::handOverToNobody(folder));
+    }
+    f.cast({1});
 
-    QCOMPARE(f.fakes.messages.shown,
-             QStringList{
-                 QStringLiteral("The report could not be saved as report.pdf: %1.").arg(reason)});
-    QCOMPARE(contentsOf(path), earlier);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"report.pdf"});
+    // What the user was told, and what the folder holds afterwards: its names, and whether the
+    // earlier file is as it was.
+    const testing::ChildOutcome outcome = testing::inChild([&] {
+        if (ownDisk && !testing::mountPrivateDisk(folder, 16 * 1024)) {
+            ::_exit(2);
+        }
+        if (!newFile && ownDisk && !writeEarlier()) {
+            ::_exit(3);
+        }
+        switch (trap) {
+            case PdfTrap::ReadOnlyFile:
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
+                break;
+            case PdfTrap::NewFileInReadOnlyFolder:
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+                break;
+            case PdfTrap::ReadOnlyDisk:
+            case PdfTrap::NewFileOnReadOnlyDisk:
+                if (!testing::makeReadOnly(folder)) {
+                    ::_exit(4);
+                }
+                break;
+            case PdfTrap::FullDisk:
+                break;
+            case PdfTrap::SizeLimit: {
+                // Past the limit write() fails with EFBIG instead of the process being killed.
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{1024, 1024};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                break;
+            }
+        }
+        if (byNobody && !testing::becomeNobody()) {
+            ::_exit(5);
+        }
+        f.print();
+        const QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const bool kept = newFile || contentsOf(path) == earlier;
+        return (f.fakes.messages.shown + names + QStringList{kept ? "kept" : "changed"})
+            .join(u'|')
+            .toUtf8();
+    });
+    QVERIFY2(outcome.succeeded(), qPrintable(QString::number(outcome.status)));
+    QStringList folderAfterwards = newFile ? QStringList() : QStringList{"report.pdf"};
+    QCOMPARE(
+        QString::fromUtf8(outcome.output).split(u'|'),
+        QStringList{
+            QStringLiteral("The report could not be saved as report.pdf:\r\n%1.").arg(reason)} +
+            folderAfterwards + QStringList{"kept"});
+    QCOMPARE(f.leftBehind(), QStringList());
 }
 
 void TestPrint::systemPaper_data() {
@@ -764,10 +835,25 @@ void TestPrint::printerReports_data() {
     QTest::addColumn<PrintResult>("result");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("job refused")
-        << PrintResult{PrintResult::Outcome::Failed, QStringLiteral("office"),
-                       QStringLiteral("the printer is out of paper")}
-        << "The report could not be printed on office: the printer is out of paper.";
+    using Failure = PrintResult::Failure;
+    const auto failed = [](Failure failure) {
+        return PrintResult{PrintResult::Outcome::Failed, QStringLiteral("office"), failure};
+    };
+    QTest::newRow("queue not accepting jobs")
+        << failed(Failure::NotAcceptingJobs)
+        << "The report could not be printed on office:\r\nthe printer is not accepting jobs.";
+    QTest::newRow("not allowed") << failed(Failure::NotAllowed)
+                                 << "The report could not be printed on office:\r\nyou are not "
+                                    "allowed to print on it.";
+    QTest::newRow("printer gone")
+        << failed(Failure::PrinterGone)
+        << "The report could not be printed on office:\r\nthe printer is no longer there.";
+    QTest::newRow("printer not ready")
+        << failed(Failure::PrinterNotReady)
+        << "The report could not be printed on office:\r\nthe printer is not ready.";
+    QTest::newRow("job not taken, no reason known")
+        << failed(Failure::JobNotTaken)
+        << "The report could not be printed on office:\r\nthe printer did not take the job.";
     QTest::newRow("paused queue")
         << PrintResult{PrintResult::Outcome::WaitsInPausedQueue, QStringLiteral("office"), {}}
         << "The report waits in office's queue until the printer is resumed: office is paused. "

@@ -2,11 +2,18 @@
 // Printing through the real default printer into a private CUPS server of the test's own, in each
 // state such a server can be in. It is a program of its own because Qt's CUPS support reads
 // CUPS_SERVER once, when it first connects: the server must be set before any printing code runs.
+#include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 #include "tests/support/fakes.h"
 #include "tests/ui/print/pdf_document.h"
@@ -59,12 +66,19 @@ ScriptRun runCupsTool(const QString& name, const QStringList& arguments) {
     return runProgram(found, arguments);
 }
 
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 constexpr auto kLetterQueue = "skelmora-test";
 constexpr auto kA4Queue = "skelmora-a4";
 
 // A main window with a cast, printing through the real default printer.
 struct Printing {
-    explicit Printing(SpreadKind spread, const CastSlots& slots) {
+    explicit Printing(SpreadKind spread, const CastSlots& slots,
+                      std::function<void()> beforeSending = {})
+        : printer(std::move(beforeSending)) {
         main.ChooseSpread(spread);
         main.castSlots() = slots;
         main.DoCastRunes();
@@ -97,11 +111,14 @@ private Q_SLOTS:
     void jobOnThePrintersPaper();
     void pausedQueueKeepsTheJob();
     void refusedJobIsReported();
+    void serverThatDoesNotAnswer();
+    void serverStopsBeforeTheJobIsSent();
     void noDefaultPrinter();
     void noPrinterInstalled();
     void noPrintService();
 
 private:
+    void startServer();
     void stopServer();
     QString script(const QString& action, const QStringList& arguments = {});
     // The number of the job the server took last, from its kept document's name.
@@ -121,6 +138,10 @@ void TestPrintCups::initTestCase() {
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
     qputenv("HOME", QFile::encodeName(home_.path()));
+    startServer();
+}
+
+void TestPrintCups::startServer() {
     started_ = true;
     const ScriptRun start = runCupsScript({QStringLiteral("start"), dir_.path()});
     QVERIFY2(start.ok, qPrintable(QStringLiteral("the private CUPS server did not start (is cups "
@@ -293,14 +314,120 @@ void TestPrintCups::refusedJobIsReported() {
     Printing printing(SpreadKind::OdinsRune, {41});
     printing.print();
     QVERIFY(runCupsTool(QStringLiteral("cupsaccept"), {queue}).ok);
-    QCOMPARE(printing.fakes.messages.shown.size(), 1);
-    const QString& message = printing.fakes.messages.shown.front();
-    // The reason is the server's own words.
-    QVERIFY2(
-        message.startsWith(QLatin1String("The report could not be printed on skelmora-test: ")),
-        qPrintable(message));
-    QVERIFY2(message.contains(QLatin1String("not accepting jobs")), qPrintable(message));
+    QCOMPARE(printing.fakes.messages.shown,
+             QStringList{"The report could not be printed on skelmora-test:\r\nthe printer is not "
+                         "accepting jobs."});
     QVERIFY(printing.fakes.messages.asked.isEmpty());
+    QVERIFY(!printing.page.isLoaded());
+}
+
+// A server that takes the request and never answers, as a stopped one does: the print waits no
+// longer than its patience, with the window painting meanwhile, says so and offers the PDF. Until
+// the server answers the print that gave up, another print says so at once. Once it does, that
+// print's job is never sent, and printing works again.
+void TestPrintCups::serverThatDoesNotAnswer() {
+    const QString queue = QString::fromLatin1(kLetterQueue);
+    script(QStringLiteral("set-default"), {queue});
+    script(QStringLiteral("clear-output"), {queue});
+    const QString before = lastJobDocument();
+    const QString noAnswer =
+        "The printing service does not answer, so the report cannot be printed. Once it answers "
+        "again (if it does not, restart it, for example with \"sudo systemctl restart cups\"), "
+        "print again. Would you like to save it as a PDF file instead?";
+
+    // A window that asks to be painted again every 50 ms, and counts its paints.
+    struct Painted final : QWidget {
+        void paintEvent(QPaintEvent*) override { ++paints; }
+        int paints = 0;
+    } window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
+    repaint.start(50);
+
+    bool isNumber = false;
+    const pid_t server = QString::fromLatin1(contentsOf(dir_.filePath(QStringLiteral("cupsd.pid"))))
+                             .trimmed()
+                             .toInt(&isNumber);
+    QVERIFY(isNumber && server > 0);
+    script(QStringLiteral("freeze"));
+    // Whatever happens below, the server goes on again: at the end of the test, or, should a
+    // print wait on it past its patience and more, on a watch of the test's own.
+    std::mutex watching;
+    std::condition_variable over;
+    bool done = false;
+    std::thread watch([&] {
+        std::unique_lock lock(watching);
+        if (!over.wait_for(lock, kPrintServicePatience + std::chrono::seconds(10),
+                           [&done] { return done; })) {
+            ::kill(server, SIGCONT);
+        }
+    });
+    const auto thaw = qScopeGuard([&] {
+        {
+            const std::lock_guard lock(watching);
+            done = true;
+        }
+        over.notify_one();
+        watch.join();
+        script(QStringLiteral("thaw"));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const int paintsBefore = window.paints;
+    Printing waited(SpreadKind::OdinsRune, {41});
+    waited.print();
+    const qint64 took = clock.elapsed();
+    QCOMPARE(waited.fakes.messages.asked, QStringList{noAnswer});
+    QVERIFY(waited.fakes.messages.shown.isEmpty());
+    QVERIFY(!waited.page.isLoaded());
+    QVERIFY2(took >= kPrintServicePatience.count() && took < kPrintServicePatience.count() + 5000,
+             qPrintable(QString::number(took)));
+    // About 100 times in 5 s; a window that froze paints once at most.
+    QVERIFY2(window.paints - paintsBefore > 20, qPrintable(QString::number(window.paints)));
+
+    clock.restart();
+    Printing again(SpreadKind::OdinsRune, {41});
+    again.print();
+    QCOMPARE(again.fakes.messages.asked, QStringList{noAnswer});
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+    ::kill(server, SIGCONT);
+    bool printed = false;
+    for (clock.restart(); !printed && clock.elapsed() < 30000; QTest::qWait(200)) {
+        Printing next(SpreadKind::OdinsRune, {41});
+        next.print();
+        QVERIFY(next.fakes.messages.asked.isEmpty() ||
+                next.fakes.messages.asked == QStringList{noAnswer});
+        printed = next.fakes.messages.asked.isEmpty() && next.fakes.messages.shown.isEmpty();
+    }
+    QVERIFY(printed);
+    QCOMPARE(script(QStringLiteral("wait-output"), {QStringLiteral("60"), queue}),
+             QStringLiteral("1"));
+    // One job since the freeze: the one that gave up never reached the server.
+    const auto numberOf = [](const QString& document) {
+        return QFileInfo(document).fileName().mid(1, 5).toInt();
+    };
+    QCOMPARE(numberOf(lastJobDocument()), numberOf(before) + 1);
+}
+
+// The server stops (killed, say) after the printer has been found and before the pages go: the
+// printing service is not running, and the PDF is offered, as when it was not running at all.
+void TestPrintCups::serverStopsBeforeTheJobIsSent() {
+    script(QStringLiteral("set-default"), {QString::fromLatin1(kLetterQueue)});
+    // The server as the other tests had it, afterwards.
+    const auto restart = qScopeGuard([this] { startServer(); });
+    Printing printing(SpreadKind::OdinsRune, {41}, [this] {
+        runCupsScript({QStringLiteral("stop"), dir_.path()});
+    });
+    printing.print();
+    QCOMPARE(printing.fakes.messages.asked,
+             QStringList{"The printing service is not running, so the report cannot be printed. "
+                         "Once it is started (for example with \"sudo systemctl start cups\"), "
+                         "print again. Would you like to save it as a PDF file instead?"});
+    QVERIFY(printing.fakes.messages.shown.isEmpty());
     QVERIFY(!printing.page.isLoaded());
 }
 

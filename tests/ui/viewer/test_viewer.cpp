@@ -380,15 +380,23 @@ void TestViewer::listTellsTheReadingAndEscapeCloses() {
 void TestViewer::closingGivesTheCastBack_data() {
     QTest::addColumn<SpreadKind>("spread");
     QTest::addColumn<bool>("chooseARune");
-    // The cast draws 12 Eihwaz, 3 Othila, 38 Dagaz, 20, 9, 27; the reading panel keeps the
-    // texts of the position read last: Odins Rune's, Overview (slot 3), Past and Present (slot 2).
+    // Closing reads the spread's positions again in the order of their reading operations' names
+    // (DoRcChal, DoRcFound, ..., DoRcPast), and the reading panel keeps the texts of the last:
+    // of the cast's 12 Eihwaz, 3 Othila, 38 Dagaz, ..., Overview's Dagaz, Past's Othila.
     QTest::addColumn<QString>("lastRead");
     for (const bool choose : {false, true}) {
-        const char* how = choose ? ", a rune chosen" : ", nothing chosen";
-        QTest::addRow("Odins Rune%s", how) << SpreadKind::OdinsRune << choose << "Eihwaz";
-        QTest::addRow("Three Rune Spread%s", how) << SpreadKind::ThreeRune << choose << "Dagaz";
-        QTest::addRow("Runic Cross%s", how) << SpreadKind::RunicCross << choose << "Othila";
-        QTest::addRow("Three Life Spread%s", how) << SpreadKind::ThreeLife << choose << "Othila";
+        for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+            const DesignPosition* last = nullptr;
+            for (const DesignPosition& position : kDesignPositions) {
+                if (position.spread == spread.kind && (!last || position.reading > last->reading)) {
+                    last = &position;
+                }
+            }
+            QTest::addRow("%s%s", designSpread(spread.kind).identifier.data(),
+                          choose ? ", a rune chosen" : ", nothing chosen")
+                << spread.kind << choose
+                << toQString(designRune(kFirstDraws.at(last->slot - 1)).name);
+        }
     }
 }
 
