@@ -39,6 +39,10 @@ FormTimer* TimerForm::timer(Timer timer) const {
     return timers_.get(timer);
 }
 
+void TimerForm::sayName() {
+    announcement_->say(accessibleName());
+}
+
 void TimerForm::blinkNotice() {
     CaptionLabel* notice = label(Control::Label1);
     notice->setVisible(notice->isHidden());
@@ -76,7 +80,7 @@ void showSplashAsInformation(WindowSlot<TimerForm>& splash) {
     info.label(TimerForm::Control::Label2)->hide();
     info.setAttribute(Qt::WA_ShowWithoutActivating);
     info.show();
-    info.announcement_->say(info.accessibleName());
+    info.sayName();
 }
 
 }  // namespace skelmora

@@ -30,6 +30,8 @@ public:
     PictureBox* picture() const;  // Image1
     FormTimer* timer(Timer timer) const;
     const Announcement* announcement() const { return announcement_; }
+    // Tells screen readers the window's name where the keyboard is, in whatever window.
+    void sayName();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,8 +49,6 @@ private:
     Controls<Control, kControlCount> controls_;
     Timers<Timer, kTimerCount> timers_;
     Announcement* announcement_ = nullptr;
-
-    friend void showSplashAsInformation(WindowSlot<TimerForm>& splash);
 };
 
 // Help > Info: the splash, loaded if it is not, shows its picture alone and does not blink. Its

@@ -9,9 +9,8 @@ namespace skelmora {
 // Tells Qt, once, how screen readers see the toolkit's own widgets: a picture is an image, a
 // window's client area lists its controls in the order Tab visits them (a picture's caption label
 // being part of the picture, not an object of its own, and a focus mark none at all), a dialog
-// window is a dialog, modal while
-// it is shown modally, and an announcement is a notification. The widgets concerned ask for it
-// when they are made, before any screen reader can ask about them.
+// window is a dialog, modal while it is shown modally, and an announcement is a notification. The
+// widgets concerned ask for it when they are made, before any screen reader can ask about them.
 void installAccessibleInterfaces();
 
 // Has screen readers read a window that only shows things, with nothing to use, as a dialog: its
