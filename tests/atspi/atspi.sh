@@ -559,6 +559,25 @@ CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS
     QT_ACCESSIBILITY=1 "$PROGRAM" >"$WORK/program.log" 2>&1 &
 PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
+# splash_reads NOTICE...: the splash is a dialog read as it shows, its picture by the name it
+# shows and the notice's lines, which blink, all showing at once; nothing else of it is read.
+splash_reads() {
+    window_is dialog "$APP_NAME" || return 1
+    local read expected
+    read=$(APP=$APP_NAME awk -F'\t' '$1 == 1 { splash = ($2 == "dialog" && $5 == ENVIRON["APP"]) }
+        splash && $1 > 1 && $3 ~ /(^|,)showing(,|$)/ && $2 != "filler" && $2 != "notification" {
+            print $2 " \"" $5 "\"" }' "$WORK/tree.tsv" | sort)
+    expected=$( (
+        echo "graphic \"$APP_NAME\""
+        for line in "$@"; do echo "label \"$line\""; done
+    ) | sort)
+    [[ $read == "$expected" ]] || {
+        WHY="the splash reads $(joined <<<"$read")"
+        return 1
+    }
+}
+poll 5 "the splash at the start" splash_reads "Please Wait, Loading Runes" \
+    "Use this time to clear your mind"
 poll 30 "the main window with its \"Cast Runes\" button" one_showing "push button" "Cast Runes"
 
 # cast_and_read SPREAD: chooses the spread (its index in SPREAD_ITEMS), casts, tabs through its
@@ -779,6 +798,7 @@ poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_fo
 step "Help > Info by the keyboard: its name said, the keyboard left with the main window"
 xdotool key alt+h f
 poll 5 "the splash as a dialog named as it shows" window_is dialog "$APP_NAME"
+poll 5 "the splash's picture alone" splash_reads
 poll 5 "a notification of the splash's name" one_showing notification "$APP_NAME"
 poll 5 "the main window active during Info, the focus on \"Cast Runes\"" main_active_with_focus \
     "push button" "Cast Runes"

@@ -19,6 +19,8 @@ TimerForm::TimerForm(MainWindowShowing& main, QWidget* parent) : QWidget(parent)
     readAsDialog(*this);
     setAccessibleName(QStringLiteral("Skelmora"));
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
+    // The picture's words are the program's name.
+    picture()->setAccessibleName(accessibleName());
     timers_ = buildTimers(this, design::kTimers);
     connect(timer(Timer::Timer2), &FormTimer::ticked, this, &TimerForm::blinkNotice);
     connect(timer(Timer::Timer1), &FormTimer::ticked, this, &TimerForm::endWait);

@@ -468,6 +468,8 @@ void TestSplash::splashReadsAsWhatItShows() {
     QCOMPARE(spoken(&splash, QAccessible::Name), "Skelmora");
     QWidget* client = splash.picture()->parentWidget();
     QCOMPARE(accessibleChildren(client), (QStringList{"Label2", "Label1", "Image1"}));
+    QCOMPARE(roleOf(splash.picture()), QAccessible::Graphic);
+    QCOMPARE(spoken(splash.picture(), QAccessible::Name), "Skelmora");
     CaptionLabel* notice = splash.label(SplashControl::Label1);
     CaptionLabel* line = splash.label(SplashControl::Label2);
     QCOMPARE(roleOf(notice), QAccessible::StaticText);
@@ -484,6 +486,7 @@ void TestSplash::splashReadsAsWhatItShows() {
     TimerForm& info = f.splash.get();
     QCOMPARE(roleOf(&info), QAccessible::Dialog);
     QCOMPARE(spoken(&info, QAccessible::Name), "Skelmora");
+    QCOMPARE(spoken(info.picture(), QAccessible::Name), "Skelmora");
     QVERIFY(accessibleOf(info.label(SplashControl::Label1))->state().invisible);
     QVERIFY(accessibleOf(info.label(SplashControl::Label2))->state().invisible);
     QVERIFY(info.testAttribute(Qt::WA_ShowWithoutActivating));
