@@ -719,7 +719,9 @@ poll 5 "the viewer active again" viewer_active
 step "Escape closes the viewer"
 xdotool key Escape
 poll 5 "the viewer closing" gone "combo box"
-poll 5 "the focus back on \"Cast Runes\"" focus_on_button
+# The viewer's opening emptied the board, and its closing laid the cast out again.
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
 poll 5 "what \"Cast Runes\" tells after the viewer" button_tells "$MAIN_CAPTION"
 
 step "Help > About: a dialog that reads its version, closed by Escape"
@@ -730,7 +732,8 @@ poll 5 "the About window's version" one_showing label "Skelmora Version 4.0"
 poll 5 "the focus on OK" focused_is "push button" OK
 xdotool key Escape
 poll 5 "the About window closing" gone "push button" OK
-poll 5 "the focus back on \"Cast Runes\"" focus_on_button
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
 
 step "Help > Info, then Help > About, then About again over the main window"
 click "menu item" Help
@@ -794,6 +797,44 @@ xdotool key Return
 # Load empties the board first, so the focus has gone to "Cast Runes".
 poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
     "push button" "Cast Runes"
+
+step "File > Load Spread given up with Escape"
+xdotool key alt+f l
+poll 10 "the Open dialog" window_is_named "Choose Rune Spread"
+xdotool key Escape
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+
+# message_shows TEXT: the message box shows a text that begins with TEXT.
+message_shows() {
+    window_is "alert message" "$APP_NAME" || return 1
+    [[ -n $(rows label | TEXT=$1 awk -F'\t' 'index($5, ENVIRON["TEXT"]) == 1') ]] || {
+        WHY="no label of the message begins with \"$1\": $(rows label | field 5 | joined)"
+        return 1
+    }
+}
+
+# Each message closed by Return, the spread chosen and nothing cast.
+step "${SPREAD_ITEMS[0]} chosen: Save, Print and Load of a missing file, each with its message"
+xdotool key alt+s Return
+MAIN_CAPTION=${SPREAD_CAPTIONS[0]}
+poll 5 "the window's caption after choosing the spread" window_caption_is "$MAIN_CAPTION"
+xdotool key alt+f s
+poll 10 "the message asking for a cast first" message_shows "You have to Cast the Runes first"
+xdotool key Return
+poll 5 "the main window active after Save's message, the focus on \"Cast Runes\"" \
+    main_active_with_focus "push button" "Cast Runes"
+xdotool key alt+f p
+poll 10 "the message asking for a cast first" message_shows "You have to Cast the Runes First!"
+xdotool key Return
+poll 5 "the main window active after Print's message, the focus on \"Cast Runes\"" \
+    main_active_with_focus "push button" "Cast Runes"
+xdotool key alt+f l
+type_into_dialog "Choose Rune Spread" "$WORK/missing.spd"
+poll 10 "the message of a missing file" message_shows "File doesn't exist"
+xdotool key Return
+poll 5 "the main window active after Load's message, the focus on \"Cast Runes\"" \
+    main_active_with_focus "push button" "Cast Runes"
 
 step "Help > Info by the keyboard: its name said, the keyboard left with the main window"
 xdotool key alt+h f
