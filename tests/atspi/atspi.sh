@@ -544,7 +544,8 @@ listening() {
 
 # --- the checks --------------------------------------------------------------------------------
 
-"$TREE_TOOL" --listen object:property-change:accessible-description object:selection-changed \
+"$TREE_TOOL" --listen object:property-change:accessible-description \
+    object:property-change:accessible-name object:selection-changed \
     >"$SIGNALS" 2>"$WORK/listener.log" &
 PIDS+=($!)
 for _ in {1..100}; do
@@ -783,8 +784,15 @@ xdotool key Escape
 poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
 
 step "File > Print Spread with no printing service: the PDF declined"
+names=$(signals_of "PropertyChange accessible-name")
 xdotool key alt+f p
 poll 10 "the message offering a PDF" window_is_named "$APP_NAME"
+# The pages are filled, a reading for each stone, unseen and untold: the message's own names
+# alone are told.
+sleep 0.3
+(($(signals_of "PropertyChange accessible-name") - names <= ${#order[@]})) ||
+    fail "printing told $(($(signals_of "PropertyChange accessible-name") - names)) names"
+passed
 xdotool key n
 poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
 

@@ -116,6 +116,13 @@ void setDescriptionForScreenReaders(QWidget* control, const QString& description
     }
 }
 
+UntoldToScreenReaders::UntoldToScreenReaders()
+    : previous_(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}
+
+UntoldToScreenReaders::~UntoldToScreenReaders() {
+    QAccessible::installUpdateHandler(previous_);
+}
+
 void readAsDialog(QWidget& window) {
     installAccessibleInterfaces();
     window.setProperty(kReadAsDialog, true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class QAccessibleEvent;
 class QString;
 class QWidget;
 
@@ -21,5 +22,19 @@ void readAsDialog(QWidget& window);
 // setting, changed or not, and each one costs a screen reader a round of questions to the
 // program: a pointer moving over a stone would set the same description many times a second.
 void setDescriptionForScreenReaders(QWidget* control, const QString& description);
+
+// While one lives, screen readers are told of no change: for work on windows that nobody sees
+// happen, such as filling a page that is never shown once for each position of a spread, which
+// would otherwise send a screen reader dozens of changes to ask the program about.
+class UntoldToScreenReaders {
+public:
+    UntoldToScreenReaders();
+    ~UntoldToScreenReaders();
+    UntoldToScreenReaders(const UntoldToScreenReaders&) = delete;
+    UntoldToScreenReaders& operator=(const UntoldToScreenReaders&) = delete;
+
+private:
+    void (*previous_)(QAccessibleEvent*);
+};
 
 }  // namespace skelmora
