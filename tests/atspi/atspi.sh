@@ -538,6 +538,12 @@ signals_of() {
     grep -c -- "$1" "$SIGNALS" || true
 }
 
+# The names and descriptions told, which a screen reader asks the program about one by one.
+texts_told() {
+    echo $(($(signals_of "PropertyChange accessible-name") +
+        $(signals_of "PropertyChange accessible-description")))
+}
+
 listening() {
     grep -qx listening "$SIGNALS"
 }
@@ -772,7 +778,15 @@ step "File > Save Spread, then the main window again"
 MAIN=$(x_window "$MAIN_CAPTION")
 xdotool key Tab
 poll 5 "the focus on the first stone" focused_is graphic "${order[0]}"
+texts=$(texts_told)
 xdotool key alt+f s
+poll 10 "the Save dialog" window_is_named "Save Rune Spread"
+# The dialog is told of as it shows, not part by part as it is set up (43 names and descriptions
+# when it was not).
+sleep 0.5
+(($(texts_told) - texts <= 5)) ||
+    fail "opening the Save dialog told $(($(texts_told) - texts)) names and descriptions"
+passed
 type_into_dialog "Save Rune Spread" "$WORK/saved.spd"
 [[ -s $WORK/saved.spd ]] || fail "Save wrote no $WORK/saved.spd"
 poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
