@@ -7,7 +7,9 @@
 # answer each key the program passed on to it (Qt holds a key until the answer comes, and gives
 # up after 100 ms), how many events the program sent and how many calls Orca made into the
 # program. With --words, Orca also writes its debug file, which slows it down, and OUTDIR/spoken.txt
-# has what it said, step by step; time a journey without it.
+# has what it said, step by step; time a journey without it. Names are typed 40 ms a key, faster
+# than anyone types; TYPE_DELAY=150 types them as a quick typist does, PAUSE the seconds between
+# steps (1.5).
 #
 # Usage: under-orca.sh PROGRAM OUTDIR [--words]
 set -Eeuo pipefail
@@ -121,7 +123,7 @@ alt_alone() {
 }
 type_name() {
     stamp "type $1"
-    xdotool type --delay 40 "$1"
+    xdotool type --delay "${TYPE_DELAY:-40}" "$1"
     sleep "$PAUSE"
     keys Return
     if [[ -n $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null) ]]; then
