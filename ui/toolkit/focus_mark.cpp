@@ -10,9 +10,11 @@
 namespace skelmora {
 namespace {
 
-// Focus that leaves for a menu or another window and comes back with it.
+// Focus that leaves for a menu, the menu bar the keyboard walks, or another window, and comes
+// back with it.
 bool returns(Qt::FocusReason reason) {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+           reason == Qt::MenuBarFocusReason;
 }
 
 // Watches every input event the application receives for whether the user last used a key or a

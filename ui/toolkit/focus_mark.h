@@ -11,15 +11,17 @@ namespace skelmora {
 
 // Whether a control shows that it has the keyboard focus: it does when the focus came by the
 // keyboard (Tab, Shift+Tab, or given to it by a key, Qt::ShortcutFocusReason), not when it came
-// by the mouse or by the program. A menu or another window that takes the focus for a while
-// gives it back as it was. A window that opens gives its first focus as the result of the user's
-// last act, marked when that was a key.
+// by the mouse or by the program. A menu, the menu bar or another window that takes the focus
+// for a while gives it back as it was. A window that opens gives its first focus as the result of
+// the user's last act, marked when that was a key. A key pressed on a control marks it: whoever
+// acts on a control by the keyboard sees which it is.
 class FocusMark {
 public:
     enum class Line { Dashed, Solid };
 
     void focusIn(Qt::FocusReason reason);
     void focusOut(Qt::FocusReason reason);
+    void keyPressed() { shown_ = true; }
     bool shown() const { return shown_; }
 
     // The mark itself: a frame two pixels wide in the highlight colour, at the very edge of

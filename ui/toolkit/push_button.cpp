@@ -13,6 +13,10 @@ PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text,
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
+    if (!focusMark_.shown()) {
+        focusMark_.keyPressed();
+        update();
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !event->isAutoRepeat()) {
         click();

@@ -40,7 +40,13 @@ namespace {
 using Fixture = MainWindowFixture;
 
 // The ways the keyboard focus reaches "Cast Runes".
-enum class ButtonFocus { ShiftTab, SpreadChosenByKeys, SpreadChosenByMouse, Clicked };
+enum class ButtonFocus {
+    ShiftTab,
+    SpreadChosenByKeys,
+    SpreadChosenByMouse,
+    Clicked,
+    ClickedThenSpace
+};
 
 // What empties the board while a Positions description holds the focus.
 enum class Clearing { SpreadChosen, LoadGivenUp, LoadRefused };
@@ -50,6 +56,7 @@ enum class FocusWay {
     Tab,
     ShiftTab,
     BackFromEscape,
+    BackFromTheMenuBar,
     BackFromMenu,
     BackFromAnotherWindow,
     ByTheProgram,
@@ -819,6 +826,7 @@ void TestMain::stoneMarksOnlyAKeyboardFocus_data() {
     QTest::newRow("Shift+Tab") << FocusWay::ShiftTab << "imgRcOut" << true;
     QTest::newRow("given back by Escape") << FocusWay::BackFromEscape << "imgRcNow" << true;
     QTest::newRow("back from a menu") << FocusWay::BackFromMenu << "imgRcNow" << true;
+    QTest::newRow("back from the menu bar") << FocusWay::BackFromTheMenuBar << "imgRcNow" << true;
     QTest::newRow("back from another window")
         << FocusWay::BackFromAnotherWindow << "imgRcNow" << true;
     QTest::newRow("given by the program") << FocusWay::ByTheProgram << "imgRcNow" << false;
@@ -852,6 +860,18 @@ void TestMain::stoneMarksOnlyAKeyboardFocus() {
             tab();
             openAndCloseAMenu(f.main);
             break;
+        case FocusWay::BackFromTheMenuBar: {
+            // Alt and S open the Spread menu; Escape closes it, and Escape again leaves the bar.
+            tab();
+            QTest::keyClick(&f.main, Qt::Key_S, Qt::AltModifier);
+            QMenu* spreads = f.main.menuItem(Menu::mnuSpread)->menu();
+            QTRY_COMPARE(QApplication::activePopupWidget(), spreads);
+            QTest::keyClick(spreads, Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_COMPARE(QApplication::focusWidget(), f.main.menuBar());
+            QTest::keyClick(f.main.menuBar(), Qt::Key_Escape);
+            break;
+        }
         case FocusWay::BackFromAnotherWindow: {
             tab();
             QWidget other;
@@ -937,6 +957,8 @@ void TestMain::castRunesMarksAKeyboardFocusBoldly_data() {
     QTest::newRow("a spread chosen with the mouse")
         << ButtonFocus::SpreadChosenByMouse << QSize() << false;
     QTest::newRow("clicked") << ButtonFocus::Clicked << QSize() << false;
+    // The focus stays, unmarked, until a key is pressed on the button.
+    QTest::newRow("clicked, then Space") << ButtonFocus::ClickedThenSpace << QSize() << true;
 }
 
 void TestMain::castRunesMarksAKeyboardFocusBoldly() {
@@ -978,6 +1000,11 @@ void TestMain::castRunesMarksAKeyboardFocusBoldly() {
             break;
         case ButtonFocus::Clicked:
             QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case ButtonFocus::ClickedThenSpace:
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(focusMarkPixels(button), 0);
+            QTest::keyClick(button, Qt::Key_Space);
             break;
     }
     QTRY_COMPARE(QApplication::focusWidget(), button);
