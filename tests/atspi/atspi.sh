@@ -524,6 +524,14 @@ type_into_dialog() {
     fail "the dialog \"$1\" did not take $2"
 }
 
+# menu_key MENU_KEY ITEM ITEM_KEY: opens a menu by its access key and presses the item's key once
+# the item shows; a key pressed sooner would go to the window, and be lost.
+menu_key() {
+    xdotool key "alt+$1"
+    poll 5 "the menu item \"$2\"" one_showing "menu item" "$2"
+    xdotool key "$3"
+}
+
 window_is_named() {
     [[ -n $(x_window "$1") ]] || {
         WHY="no window \"$1\" on the X display"
@@ -779,7 +787,7 @@ MAIN=$(x_window "$MAIN_CAPTION")
 xdotool key Tab
 poll 5 "the focus on the first stone" focused_is graphic "${order[0]}"
 texts=$(texts_told)
-xdotool key alt+f s
+menu_key f "Save Spread" s
 poll 10 "the Save dialog" window_is_named "Save Rune Spread"
 # The dialog is told of as it shows, not part by part as it is set up (43 names and descriptions
 # when it was not).
@@ -792,14 +800,14 @@ type_into_dialog "Save Rune Spread" "$WORK/saved.spd"
 poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
 
 step "File > Save Spread given up with Escape"
-xdotool key alt+f s
+menu_key f "Save Spread" s
 poll 10 "the Save dialog" window_is_named "Save Rune Spread"
 xdotool key Escape
 poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
 
 step "File > Print Spread with no printing service: the PDF declined"
 names=$(signals_of "PropertyChange accessible-name")
-xdotool key alt+f p
+menu_key f "Print Spread" p
 poll 10 "the message offering a PDF" window_is_named "$APP_NAME"
 # The pages are filled, a reading for each stone, unseen and untold: the message's own names
 # alone are told.
@@ -812,7 +820,7 @@ poll 5 "the main window active, the focus on the stone" main_active_with_focus g
 
 step "File > Load Spread of a file that is no spread file, and its message"
 printf 'not a spread\r\n' >"$WORK/bad.spd"
-xdotool key alt+f l
+menu_key f "Load Spread" l
 type_into_dialog "Choose Rune Spread" "$WORK/bad.spd"
 poll 10 "the message refusing the file" window_is_named "$APP_NAME"
 xdotool key Return
@@ -821,7 +829,7 @@ poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_fo
     "push button" "Cast Runes"
 
 step "File > Load Spread given up with Escape"
-xdotool key alt+f l
+menu_key f "Load Spread" l
 poll 10 "the Open dialog" window_is_named "Choose Rune Spread"
 xdotool key Escape
 poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
@@ -838,20 +846,20 @@ message_shows() {
 
 # Each message closed by Return, the spread chosen and nothing cast.
 step "${SPREAD_ITEMS[0]} chosen: Save, Print and Load of a missing file, each with its message"
-xdotool key alt+s Return
+menu_key s "${SPREAD_ITEMS[0]}" Return
 MAIN_CAPTION=${SPREAD_CAPTIONS[0]}
 poll 5 "the window's caption after choosing the spread" window_caption_is "$MAIN_CAPTION"
-xdotool key alt+f s
+menu_key f "Save Spread" s
 poll 10 "the message asking for a cast first" message_shows "You have to Cast the Runes first"
 xdotool key Return
 poll 5 "the main window active after Save's message, the focus on \"Cast Runes\"" \
     main_active_with_focus "push button" "Cast Runes"
-xdotool key alt+f p
+menu_key f "Print Spread" p
 poll 10 "the message asking for a cast first" message_shows "You have to Cast the Runes First!"
 xdotool key Return
 poll 5 "the main window active after Print's message, the focus on \"Cast Runes\"" \
     main_active_with_focus "push button" "Cast Runes"
-xdotool key alt+f l
+menu_key f "Load Spread" l
 type_into_dialog "Choose Rune Spread" "$WORK/missing.spd"
 poll 10 "the message of a missing file" message_shows "File doesn't exist"
 xdotool key Return
@@ -859,7 +867,7 @@ poll 5 "the main window active after Load's message, the focus on \"Cast Runes\"
     main_active_with_focus "push button" "Cast Runes"
 
 step "Help > Info by the keyboard: its name said, the keyboard left with the main window"
-xdotool key alt+h f
+menu_key h Info f
 poll 5 "the splash as a dialog named as it shows" window_is dialog "$APP_NAME"
 poll 5 "the splash's picture alone" splash_reads
 poll 5 "a notification of the splash's name" one_showing notification "$APP_NAME"
