@@ -507,6 +507,11 @@ main_active_with_focus() {
         WHY="the active window is \"$(xdotool getactivewindow getwindowname 2>/dev/null)\""
         return 1
     }
+    # Keys go where X has its input focus.
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$MAIN" ]] || {
+        WHY="X has its input focus on \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\""
+        return 1
+    }
     focused_is "$1" "$2"
 }
 
@@ -525,8 +530,11 @@ type_into_dialog() {
 }
 
 # menu_key MENU_KEY ITEM ITEM_KEY: opens a menu by its access key and presses the item's key once
-# the item shows; a key pressed sooner would go to the window, and be lost.
+# the item shows; a key pressed sooner would go to the window, and be lost. Under load, Alt and the
+# key pressed within a few milliseconds of a message box closing, the main window active again by
+# every account, now and then opened nothing: a person takes longer than that to press them.
 menu_key() {
+    sleep 0.3
     xdotool key "alt+$1"
     poll 5 "the menu item \"$2\"" one_showing "menu item" "$2"
     xdotool key "$3"
@@ -661,7 +669,12 @@ poll 5 "the help panel closing" gone text "History of Runes"
 poll 5 "the focus back on the stone" focused_is graphic "$LAST_STONE"
 
 step "Positions > Present by the keyboard, then Escape"
-xdotool key alt+f Right Down Return
+sleep 0.3
+xdotool key alt+f
+poll 5 "the File menu" one_showing "menu item" "View the Runes"
+xdotool key Right
+poll 5 "the Positions menu" one_showing "menu item" Present
+xdotool key Down Return
 poll 5 "the focus on the position's description" description_focused Present
 xdotool key Escape
 poll 5 "the description hidden as the clouds hide it" gone graphic Reading
