@@ -2,6 +2,7 @@
 #include "app/program.h"
 
 #include "ui/print/print_spread.h"
+#include "ui/toolkit/dialog_window.h"
 
 namespace skelmora {
 namespace {
@@ -74,9 +75,17 @@ void Program::mainWindowClosing() {
     timerForm_.unload();
 }
 
-// Loading the main window, the first time, reads all its pictures and texts.
+// Loading the main window, the first time, reads all its pictures and texts. The window the
+// user leaves for it, the splash or About, may have been the active one.
 void Program::showMainWindow() {
     runeMain_.get().show();
+    activateMainWindow();
+}
+
+void Program::activateMainWindow() {
+    if (RuneMain* main = runeMain_.ifLoaded(); main && main->isVisible()) {
+        activateAgain(*main);
+    }
 }
 
 void Program::hideMainWindow() {

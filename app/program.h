@@ -40,6 +40,7 @@ public:
 
     void showMainWindow() override;
     void hideMainWindow() override;
+    void activateMainWindow() override;
     bool mainWindowShown() const override;
 
 private:

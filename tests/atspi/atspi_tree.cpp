@@ -6,6 +6,11 @@
 // by "|"; tabs, line breaks and backslashes in texts escaped as \t \n \\). The children of an
 // object that is not showing are left out: nothing under it can be on the screen.
 // Exits with 2 while no application of that name is registered, so a caller can wait for it.
+//
+// With --listen EVENT..., it registers for those events as a screen reader does (Qt's bridge
+// sends only the events someone listens to) and prints each one as it comes, until it is stopped:
+//   interface.member  detail
+// for instance "Object.PropertyChange accessible-description".
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -279,13 +284,53 @@ private:
     std::vector<Node> nodes_;
 };
 
+// Prints every AT-SPI event signal that arrives, one line each.
+class EventListener final : public QObject {
+    Q_OBJECT
+
+public Q_SLOTS:
+    void heard(const QDBusMessage& message) {
+        const QString kind = message.interface().section(QLatin1Char('.'), -2);
+        const QString detail =
+            message.arguments().isEmpty() ? QString() : message.arguments().at(0).toString();
+        std::printf("%s.%s %s\n", qPrintable(kind), qPrintable(message.member()),
+                    qPrintable(detail));
+        std::fflush(stdout);
+    }
+};
+
+int listen(QDBusConnection bus, const QStringList& events) {
+    static EventListener listener;
+    for (const QString& interface : {QStringLiteral("org.a11y.atspi.Event.Object"),
+                                     QStringLiteral("org.a11y.atspi.Event.Focus"),
+                                     QStringLiteral("org.a11y.atspi.Event.Window")}) {
+        bus.connect(QString(), QString(), interface, QString(), &listener,
+                    SLOT(heard(QDBusMessage)));
+    }
+    QDBusInterface registry(QStringLiteral("org.a11y.atspi.Registry"),
+                            QStringLiteral("/org/a11y/atspi/registry"),
+                            QStringLiteral("org.a11y.atspi.Registry"), bus);
+    for (const QString& event : events) {
+        const QDBusMessage reply = registry.call(QStringLiteral("RegisterEvent"), event);
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            std::fprintf(stderr, "atspi_tree: cannot listen to %s: %s\n", qPrintable(event),
+                         qPrintable(reply.errorMessage()));
+            return 1;
+        }
+    }
+    std::printf("listening\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: atspi_tree APPLICATION-NAME\n");
+    const bool listening = arguments.size() > 2 && arguments.at(1) == QLatin1String("--listen");
+    if (arguments.size() != 2 && !listening) {
+        std::fprintf(stderr, "usage: atspi_tree APPLICATION-NAME | --listen EVENT...\n");
         return 1;
     }
     qDBusRegisterMetaType<ObjectRef>();
@@ -310,6 +355,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    if (listening) {
+        return listen(bus, arguments.mid(2));
+    }
     Tree tree(bus);
     const ObjectRef desktop{QStringLiteral("org.a11y.atspi.Registry"),
                             QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
@@ -323,3 +371,5 @@ int main(int argc, char* argv[]) {
     }
     return 2;
 }
+
+#include "atspi_tree.moc"

@@ -845,6 +845,82 @@ step_captions() {
     wait_screen cast-odin-again 10 stones_shown odin
 }
 
+# Qt's own highlight colour, which the program's style draws a selected menu title in.
+HIGHLIGHT_RGB=(48 140 198)
+
+# Sets TITLE_BOX to the box of the highlighted menu title, over the menu bar ("X Y W H").
+highlighted_title() {
+    TITLE_BOX=$(near_box "$PIXELS" "$CX" "$MAIN_Y" "$CW" $((CY - MAIN_Y)) "${HIGHLIGHT_RGB[@]}" 30)
+    note "highlighted title: ${TITLE_BOX:-none}"
+    [[ -n $TITLE_BOX ]] || { WHY="no menu title is highlighted"; return 1; }
+    local x y w h
+    read -r x y w h <<<"$TITLE_BOX"
+    ((w >= 20 && h >= 10)) || { WHY="the highlight over the menu bar is only ${w}x${h}"; return 1; }
+}
+
+# A highlighted title to the right of the one at X.
+title_right_of() {
+    highlighted_title || return 1
+    local x
+    read -r x _ <<<"$TITLE_BOX"
+    ((x > $1)) || { WHY="the highlighted title stands at $x, not right of $1"; return 1; }
+}
+
+no_title_highlighted() {
+    local box
+    box=$(near_box "$PIXELS" "$CX" "$MAIN_Y" "$CW" $((CY - MAIN_Y)) "${HIGHLIGHT_RGB[@]}" 30)
+    [[ -z $box ]] || { WHY="a menu title is still highlighted at $box"; return 1; }
+}
+
+# The first menu open under its highlighted title: light below the title, and its first item
+# highlighted in it.
+first_menu_open() {
+    local x="$1" y w h light item
+    highlighted_title || return 1
+    read -r x y w h <<<"$TITLE_BOX"
+    (((x - $1) ** 2 <= 4)) || { WHY="the highlighted title stands at $x, not at $1"; return 1; }
+    light=$(light_percent "$PIXELS" "$x" $((CY + 4)) 80 60)
+    item=$(near_box "$PIXELS" "$x" $((CY + 1)) 200 30 "${HIGHLIGHT_RGB[@]}" 30)
+    note "menu: $light% light below the title, first item highlighted at ${item:-none}"
+    ((light >= 60)) || { WHY="no menu open below the title ($light% light)"; return 1; }
+    [[ -n $item ]] || { WHY="the menu's first item is not highlighted"; return 1; }
+}
+
+menu_closed() {
+    local light
+    light=$(light_percent "$PIXELS" "$CX" $((CY + 4)) 80 60)
+    ((light <= 5)) || { WHY="a menu is still open ($light% light below the bar)"; return 1; }
+    no_title_highlighted
+}
+
+# Alt, then the arrow keys, walk the menu bar, and each title they reach shows; F10 opens the
+# first menu.
+step_menu_bar_keys() {
+    step "the menu bar from the keyboard"
+    activate "$MAIN"
+    xdotool key alt
+    wait_screen menu-alt 10 highlighted_title
+    local file_x
+    read -r file_x _ <<<"$TITLE_BOX"
+    xdotool key Right
+    wait_screen menu-right 10 title_right_of "$file_x"
+    xdotool key Escape
+    wait_screen menu-left 10 menu_closed
+    xdotool key F10
+    wait_screen menu-f10 10 first_menu_open "$file_x"
+    xdotool key Escape
+    wait_screen menu-f10-escape 10 both highlighted_title -- menu_closed_under_title
+    xdotool key Escape
+    wait_screen menu-f10-left 10 menu_closed
+}
+
+# The menu closed, its title still highlighted.
+menu_closed_under_title() {
+    local light
+    light=$(light_percent "$PIXELS" "$CX" $((CY + 4)) 80 60)
+    ((light <= 5)) || { WHY="the menu is still open ($light% light below the bar)"; return 1; }
+}
+
 step_about() {
     step "the About window"
     park_pointer
@@ -939,6 +1015,7 @@ start_program
 note "display $DISPLAY, CUPS at $CUPS_SERVER_PATH"
 
 step_splash
+step_menu_bar_keys
 step_cast_every_spread
 step_point_at_runes
 step_positions_and_help

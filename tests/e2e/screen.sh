@@ -103,6 +103,19 @@ near() {
         -negate
 }
 
+# near_box IMG X Y W H R G B [TOL]: the box round the pixels near that colour, as "X Y W H" on the
+# screen, or nothing when there are none.
+near_box() {
+    local tol=${9:-40} box
+    box=$(convert "$(crop "$1" "$2" "$3" "$4" "$5")" +repage \
+        \( +clone -fill "rgb($6,$7,$8)" -colorize 100 \) -compose difference -composite \
+        -separate -evaluate-sequence max -threshold "$(awk -v t="$tol" 'BEGIN { print t / 2.55 }')%" \
+        -negate -format '%@' info: 2>/dev/null) || true
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "could not sample $1"
+    ((BASH_REMATCH[1] > 0 && BASH_REMATCH[2] > 0)) || return 0
+    echo "$(($2 + BASH_REMATCH[3])) $(($3 + BASH_REMATCH[4])) ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+}
+
 # Stone grey: an even grey, neither the black sky nor a white star.
 grey_percent() {
     local n

@@ -3,27 +3,82 @@
 
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace skelmora::testing {
 
-// The pixels of a control's outer two-pixel band that are drawn in its palette's highlight
-// colour: what a keyboard user sees of its focus mark, none when it shows none.
-inline int focusMarkPixels(QWidget* control) {
-    const QImage shown = control->grab().toImage();
+inline bool isHighlight(QRgb pixel, const QWidget* control) {
     const QRgb highlight = control->palette().color(QPalette::Highlight).rgb();
-    const qreal ratio = shown.devicePixelRatio();
-    const int band = qRound(2 * ratio);
+    return (pixel | 0xff000000u) == (highlight | 0xff000000u);
+}
+
+// The pixels of an image's outer band, `band` logical pixels wide, that are drawn in the
+// control's highlight colour.
+inline int highlightPixelsInBand(const QImage& shown, const QWidget* control, int band = 2) {
+    const int width = qRound(band * shown.devicePixelRatio());
     int pixels = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const bool inBand =
-                x < band || y < band || x >= shown.width() - band || y >= shown.height() - band;
-            if (inBand && (shown.pixel(x, y) | 0xff000000u) == (highlight | 0xff000000u)) {
+                x < width || y < width || x >= shown.width() - width || y >= shown.height() - width;
+            if (inBand && isHighlight(shown.pixel(x, y), control)) {
                 ++pixels;
             }
         }
     }
     return pixels;
+}
+
+// The pixels of a control's outer two-pixel band that are drawn in its palette's highlight
+// colour: what a keyboard user sees of its focus mark, none when it shows none.
+inline int focusMarkPixels(QWidget* control) {
+    return highlightPixelsInBand(control->grab().toImage(), control);
+}
+
+// The same for a mark drawn round the control, in the two pixels just outside it, as its parent
+// shows them.
+inline int focusMarkPixelsAround(QWidget* control) {
+    return highlightPixelsInBand(
+        control->parentWidget()->grab(control->geometry().adjusted(-2, -2, 2, 2)).toImage(),
+        control);
+}
+
+// How many pixels a band of that width along the edge of a rectangle has.
+inline int bandArea(const QSize& size, int band = 2) {
+    return size.width() * size.height() - (size.width() - 2 * band) * (size.height() - 2 * band);
+}
+
+// WCAG 2.2's relative luminance and contrast ratio.
+inline double relativeLuminance(QRgb pixel) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) +
+           0.0722 * linear(qBlue(pixel));
+}
+
+inline double contrastRatio(QRgb a, QRgb b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The lowest contrast of `colour` against the pixels of `image` on the edge of `ring`, one pixel
+// wide.
+inline double lowestContrastOnRing(const QImage& image, QRgb colour, const QRect& ring) {
+    double lowest = 21;
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            const bool onEdge =
+                x == ring.left() || x == ring.right() || y == ring.top() || y == ring.bottom();
+            if (onEdge) {
+                lowest = std::min(lowest, contrastRatio(colour, image.pixel(x, y)));
+            }
+        }
+    }
+    return lowest;
 }
 
 }  // namespace skelmora::testing

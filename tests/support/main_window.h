@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAction>
+#include <QFocusFrame>
 #include <QMenu>
 #include <QPushButton>
 #include <QStringList>
@@ -52,12 +53,14 @@ public:
     void choose(SpreadKind spread) const { main.spreadItem(spread)->trigger(); }
     void cast() const { main.castButton()->click(); }
 
-    // The controls that show, by design name and sorted; "Cast Runes" always shows.
+    // The controls that show, by design name and sorted; "Cast Runes" always shows. A focus mark
+    // drawn round a control from outside is no control.
     QStringList shownControls() const {
         QStringList names;
         for (QWidget* child :
              main.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!child->isHidden() && child != main.castButton()) {
+            if (!child->isHidden() && child != main.castButton() &&
+                !qobject_cast<QFocusFrame*>(child)) {
                 names << child->objectName();
             }
         }

@@ -13,8 +13,10 @@
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
 #include "ui/main/rune_main_design.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/dialog_window.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/pictures.h"
 #include "ui/toolkit/text_box.h"
@@ -128,7 +130,7 @@ void RuneMain::placeRune(PositionId position, RuneNumber number) {
     image->setPicture(runePicture(number));
     runePictures_.letGoOfUnused();
     // Read after the position's name when the stone has the focus.
-    image->setAccessibleDescription(spokenReading(number));
+    setDescriptionForScreenReaders(image, spokenReading(number));
 }
 
 void RuneMain::decodeRunePictures(const std::vector<RuneNumber>& numbers) {
@@ -170,7 +172,7 @@ void RuneMain::describeBoard() {
                                              runes.join(QStringLiteral("; ")));
         }
     }
-    castButton()->setAccessibleDescription(description);
+    setDescriptionForScreenReaders(castButton(), description);
 }
 
 // A shown stone takes the focus with Tab, after "Cast Runes" and in the order the spread is
@@ -211,9 +213,20 @@ void RuneMain::keyPressEvent(QKeyEvent* event) {
 void RuneMain::connectEvents() {
     connect(castButton(), &QPushButton::clicked, this, &RuneMain::castRunesClicked);
     connect(menuItem(Menu::mnuView), &QAction::triggered, this, [this] { windows_.viewRunes(); });
-    connect(menuItem(Menu::mnuPrint), &QAction::triggered, this, &RuneMain::printClicked);
-    connect(menuItem(Menu::mnuSave), &QAction::triggered, this, &RuneMain::SaveSpread);
-    connect(menuItem(Menu::mnuLoad), &QAction::triggered, this, &RuneMain::LoadSpread);
+    // The file dialogs and message boxes are windows of their own; once they have closed, this
+    // window is the active one again.
+    connect(menuItem(Menu::mnuPrint), &QAction::triggered, this, [this] {
+        printClicked();
+        activateAgain(*this);
+    });
+    connect(menuItem(Menu::mnuSave), &QAction::triggered, this, [this] {
+        SaveSpread();
+        activateAgain(*this);
+    });
+    connect(menuItem(Menu::mnuLoad), &QAction::triggered, this, [this] {
+        LoadSpread();
+        activateAgain(*this);
+    });
     connect(menuItem(Menu::mnuExit), &QAction::triggered, this, [this] { windows_.exitProgram(); });
     connect(menuItem(Menu::mnuInfo), &QAction::triggered, this, [this] { windows_.showInfo(); });
     connect(menuItem(Menu::mnuAbout), &QAction::triggered, this, [this] { windows_.showAbout(); });

@@ -6,8 +6,10 @@
 #include "core/built_in_text.h"
 #include "core/cast_engine.h"
 #include "ui/main/rune_main.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/focus_mark.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/text_box.h"
 
@@ -23,13 +25,14 @@ void RuneMain::DoResetR() {
 
 void RuneMain::DoClearRunes() {
     // Everything but "Cast Runes" is about to be hidden: the focus goes there first, rather than
-    // back to a stone that goes too or on from one control to the next as each is hidden.
+    // back to a stone that goes too or on from one control to the next as each is hidden. It
+    // shows a mark there when the user's last act was a key.
     if (QWidget* focus = focusWidget();
         focus && focus != castButton() && centralWidget()->isAncestorOf(focus)) {
-        castButton()->setFocus(Qt::OtherFocusReason);
+        castButton()->setFocus(focusReasonOfLastInput());
     }
     focusBeforeReading_.clear();
-    castButton()->setAccessibleDescription({});
+    setDescriptionForScreenReaders(castButton(), {});
     announcement_->say({});
     positionImage(PositionId::OdinsRune)->hide();
     hideReadingPanel();
@@ -88,7 +91,7 @@ void RuneMain::DoFixPositions() {
 
 void RuneMain::DoClearHelp() {
     if (isHelpBox(focusWidget())) {
-        giveFocusBack(Qt::OtherFocusReason);
+        giveFocusBack(focusReasonOfLastInput());
     }
     for (TextBox* box : helpBoxes_) {
         box->hide();

@@ -4,6 +4,7 @@
 #include "core/rune_catalogue.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/focus_mark.h"
 #include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
@@ -50,7 +51,7 @@ void RuneMain::DoClearInterp() {
 
 void RuneMain::hideReadingPanel() {
     if (focusWidget() == label(Control::lblInterp)) {
-        giveFocusBack(Qt::OtherFocusReason);
+        giveFocusBack(focusReasonOfLastInput());
     }
     picture(Control::imgReadBak)->hide();
     picture(Control::imgIntrp)->hide();

@@ -5,6 +5,7 @@
 
 #include "core/built_in_text.h"
 #include "ui/print/print_messages.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/message_box.h"
@@ -148,10 +149,14 @@ void printSpreadReport(RuneMain& main, WindowSlot<PrnSpread>& page, const Servic
         services.messages.show(toQString(messages::kNothingCast));
     } else if (const std::optional<SpreadKind> spread = main.CurrentSpread()) {
         const QString caption = main.windowTitle();
-        if (*spread == SpreadKind::OdinsRune) {
-            send(odinsRuneJob(main, page.get()), caption, services, paper);
-        } else {
-            send(spreadJob(main, page.get(), *spread), caption, services, paper);
+        // The page is never shown, and the main window's reading is hidden again after printing.
+        const PrintJob job = [&] {
+            const UntoldToScreenReaders untold;
+            return *spread == SpreadKind::OdinsRune ? odinsRuneJob(main, page.get())
+                                                    : spreadJob(main, page.get(), *spread);
+        }();
+        send(job, caption, services, paper);
+        if (*spread != SpreadKind::OdinsRune) {
             main.DoRestoreCol();
         }
     }

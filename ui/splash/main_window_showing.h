@@ -8,8 +8,11 @@ namespace skelmora {
 class MainWindowShowing {
 public:
     virtual ~MainWindowShowing() = default;
+    // Shows the main window as the active one.
     virtual void showMainWindow() = 0;
     virtual void hideMainWindow() = 0;
+    // The shown main window becomes the active one again, with its focus where it was.
+    virtual void activateMainWindow() = 0;
     // False while the main window is not loaded.
     virtual bool mainWindowShown() const = 0;
 };

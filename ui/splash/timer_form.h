@@ -11,6 +11,7 @@
 
 namespace skelmora {
 
+class Announcement;
 class CaptionLabel;
 class PictureBox;
 
@@ -28,6 +29,9 @@ public:
     CaptionLabel* label(Control control) const;
     PictureBox* picture() const;  // Image1
     FormTimer* timer(Timer timer) const;
+    const Announcement* announcement() const { return announcement_; }
+    // Tells screen readers the window's name where the keyboard is, in whatever window.
+    void sayName();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,10 +48,12 @@ private:
     ControlPlacer placer_;
     Controls<Control, kControlCount> controls_;
     Timers<Timer, kTimerCount> timers_;
+    Announcement* announcement_ = nullptr;
 };
 
 // Help > Info: the splash, loaded if it is not, shows its picture alone and does not blink. Its
-// six seconds count from its load, so choosing Info again while it shows changes nothing.
+// six seconds count from its load, so choosing Info again while it shows changes nothing. It
+// leaves the keyboard where it was and tells screen readers its name.
 void showSplashAsInformation(WindowSlot<TimerForm>& splash);
 
 }  // namespace skelmora

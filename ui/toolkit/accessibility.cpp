@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusFrame>
 #include <QLabel>
+#include <QVariant>
 
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/picture_box.h"
@@ -14,6 +16,12 @@ namespace {
 bool isPictureCaption(const QWidget* widget) {
     const auto* label = qobject_cast<const QLabel*>(widget);
     return label && qobject_cast<const PictureBox*>(label->buddy());
+}
+
+// Read as part of the control: a picture's caption, and a focus mark, which Qt's own widgets
+// leave out too.
+bool isPartOfAnother(const QWidget* widget) {
+    return isPictureCaption(widget) || qobject_cast<const QFocusFrame*>(widget);
 }
 
 class ClientAreaAccessible final : public QAccessibleWidget {
@@ -40,7 +48,7 @@ public:
 private:
     QList<QWidget*> readingOrder() const {
         QList<QWidget*> order = area_->readingOrder();
-        order.removeIf(isPictureCaption);
+        order.removeIf(isPartOfAnother);
         return order;
     }
 
@@ -74,11 +82,16 @@ public:
     }
 };
 
+constexpr char kReadAsDialog[] = "skelmoraReadAsDialog";
+
 // Asked for each class of an object from the most derived up, before Qt's own classes.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) {
         return nullptr;
+    }
+    if (widget->property(kReadAsDialog).toBool()) {
+        return new DialogAccessible(widget);
     }
     if (className == QLatin1String("skelmora::ClientArea")) {
         return new ClientAreaAccessible(static_cast<ClientArea*>(widget));
@@ -96,6 +109,24 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+void setDescriptionForScreenReaders(QWidget* control, const QString& description) {
+    if (control->accessibleDescription() != description) {
+        control->setAccessibleDescription(description);
+    }
+}
+
+UntoldToScreenReaders::UntoldToScreenReaders()
+    : previous_(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}
+
+UntoldToScreenReaders::~UntoldToScreenReaders() {
+    QAccessible::installUpdateHandler(previous_);
+}
+
+void readAsDialog(QWidget& window) {
+    installAccessibleInterfaces();
+    window.setProperty(kReadAsDialog, true);
+}
 
 void installAccessibleInterfaces() {
     static const bool installed = [] {

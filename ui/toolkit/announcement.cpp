@@ -18,6 +18,10 @@ Announcement::Announcement(QWidget* parent) : QWidget(parent) {
 // anew. Only screen readers see it come and go: the widget itself stays hidden, and showing it
 // would repaint the window for nothing.
 void Announcement::say(const QString& text) {
+    // Nothing to take back: the board is cleared far more often than anything is said.
+    if (text.isEmpty() && said_.isEmpty()) {
+        return;
+    }
     said_ = text;
     setAccessibleName(text);
     QAccessibleEvent event(this,

@@ -15,6 +15,11 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {
     setTextColour(kBlack);
 }
 
+// The mark lives beside the label, in its parent.
+CaptionLabel::~CaptionLabel() {
+    delete outsideMark_;
+}
+
 void CaptionLabel::setText(const QString& text) {
     QLabel::setText(text);
     if (growsDownward_) {
@@ -51,12 +56,33 @@ void CaptionLabel::takeFocus(Qt::FocusReason reason) {
     setFocus(reason);
 }
 
+void CaptionLabel::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    focusMark_.focusIn(event->reason());
+    showFocusMark();
+}
+
 // A menu or another window that takes the focus for a while gives it back.
 void CaptionLabel::focusOutEvent(QFocusEvent* event) {
     QLabel::focusOutEvent(event);
+    focusMark_.focusOut(event->reason());
+    showFocusMark();
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
         setFocusPolicy(Qt::NoFocus);
     }
+}
+
+void CaptionLabel::showFocusMark() {
+    if (!showsFocusMark()) {
+        if (outsideMark_) {
+            outsideMark_->setWidget(nullptr);
+        }
+        return;
+    }
+    if (!outsideMark_) {
+        outsideMark_ = new OutsideFocusMark(parentWidget());
+    }
+    outsideMark_->setWidget(this);
 }
 
 void CaptionLabel::mouseMoveEvent(QMouseEvent* event) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
 #include "ui/toolkit/design.h"
+#include "ui/toolkit/focus_mark.h"
 
 namespace skelmora {
 
@@ -14,6 +16,7 @@ class CaptionLabel : public QLabel {
 
 public:
     explicit CaptionLabel(QWidget* parent = nullptr);
+    ~CaptionLabel() override;
 
     // Hides QLabel::setText so that a growing label fits every text it is given; the program
     // reaches its labels only as CaptionLabel.
@@ -25,21 +28,28 @@ public:
     bool growsDownward() const { return growsDownward_; }
     // Gives the label the keyboard focus, where a screen reader reads it; neither Tab nor a click
     // gives it. It stays focusable only while it keeps the focus: a focusable label lays its text
-    // out through a text document of its own, for nothing once it is no longer read there.
+    // out through a text document of its own, for nothing once it is no longer read there. A
+    // focus given as the result of a key shows a focus mark round the label, outside its text.
     void takeFocus(Qt::FocusReason reason);
+    bool showsFocusMark() const { return hasFocus() && focusMark_.shown(); }
 
 Q_SIGNALS:
     void pointerMoved();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void fitHeight();
+    void showFocusMark();
 
     Rgb colour_ = kBlack;
     bool growsDownward_ = false;
+    FocusMark focusMark_;
+    // Made when the label first takes the focus.
+    QPointer<OutsideFocusMark> outsideMark_;
 };
 
 }  // namespace skelmora

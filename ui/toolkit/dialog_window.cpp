@@ -23,22 +23,25 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-// The owner comes back once the dialog is gone: a modal dialog still shown would keep it blocked.
-// Window managers hand the activation back differently, some not at all.
-void DialogWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (event->spontaneous() || !owner || !owner->isVisible()) {
-        return;
-    }
+// Queued: a modal dialog still shown would keep the window blocked.
+void activateAgain(QWidget& window) {
     QMetaObject::invokeMethod(
-        owner,
-        [owner] {
-            if (owner->isVisible() && !owner->isMinimized()) {
-                owner->activateWindow();
+        &window,
+        [&window] {
+            if (window.isVisible() && !window.isMinimized()) {
+                window.activateWindow();
             }
         },
         Qt::QueuedConnection);
+}
+
+// The owner comes back once the dialog is gone.
+void DialogWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!event->spontaneous() && owner && owner->isVisible()) {
+        activateAgain(*owner);
+    }
 }
 
 }  // namespace skelmora

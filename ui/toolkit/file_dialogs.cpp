@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/file_types.h"
 
 namespace skelmora {
@@ -204,6 +205,10 @@ QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
     const QString folder = lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_;
     // Outlives the dialog, which only borrows it.
     FileTypesByName types;
+    // Qt's dialog sets up its parts one by one, well over a hundred changes that nobody sees; a
+    // screen reader would ask the program about each, and reads the dialog afresh as it shows.
+    std::optional<UntoldToScreenReaders> untold;
+    untold.emplace();
     // Started in the folder it is to show, so that it lists no other first.
     NameReturningDialog dialog(parent_, request.title, folder);
     // Before the listing names any file: what the dialog has listed so far reaches it only at the
@@ -239,6 +244,7 @@ QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
         fitColumns(*view, filterPatterns(request.filter));
         widen.emplace(dialog, *view);
     }
+    untold.reset();
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     state_ = dialog.saveState();
     size_ = dialog.size();

@@ -10,9 +10,11 @@
 namespace skelmora {
 namespace {
 
-// Focus that leaves for a menu or another window and comes back with it.
+// Focus that leaves for a menu, the menu bar the keyboard walks, or another window, and comes
+// back with it.
 bool returns(Qt::FocusReason reason) {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+           reason == Qt::MenuBarFocusReason;
 }
 
 // Watches every input event the application receives for whether the user last used a key or a
@@ -55,24 +57,54 @@ InputOrigin* inputOrigin() {
 }  // namespace
 
 void FocusMark::focusIn(Qt::FocusReason reason) {
-    if (!returns(reason)) {
-        shown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                 reason == Qt::ShortcutFocusReason;
+    if (returns(reason) && away_) {
+        away_ = false;
+        return;
     }
+    if (returns(reason)) {
+        reason = focusReasonOfLastInput();
+    }
+    shown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+             reason == Qt::ShortcutFocusReason;
 }
 
 void FocusMark::focusOut(Qt::FocusReason reason) {
-    if (!returns(reason)) {
+    away_ = returns(reason);
+    if (!away_) {
         shown_ = false;
     }
 }
 
-void FocusMark::paint(QPainter& painter, const QWidget& control, const QRect& area) {
+void FocusMark::paint(QPainter& painter, const QWidget& control, const QRect& area, Line line) {
+    const QColor colour = control.palette().color(QPalette::Highlight);
+    constexpr int kWidth = 2;
+    if (line == Line::Solid) {
+        painter.fillRect(area.left(), area.top(), area.width(), kWidth, colour);
+        painter.fillRect(area.left(), area.bottom() - kWidth + 1, area.width(), kWidth, colour);
+        painter.fillRect(area.left(), area.top(), kWidth, area.height(), colour);
+        painter.fillRect(area.right() - kWidth + 1, area.top(), kWidth, area.height(), colour);
+        return;
+    }
     painter.save();
-    painter.setPen(QPen(control.palette().color(QPalette::Highlight), 2, Qt::DashLine));
+    painter.setPen(QPen(colour, kWidth, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
     painter.restore();
+}
+
+OutsideFocusMark::OutsideFocusMark(QWidget* parent) : QFocusFrame(parent) {}
+
+// The frame lies round the control; the mark takes the two pixels next to it, on the frame's
+// side of the control's edge.
+void OutsideFocusMark::paintEvent(QPaintEvent*) {
+    const QWidget* control = widget();
+    if (!control) {
+        return;
+    }
+    const QRect place(control->mapTo(parentWidget(), QPoint(0, 0)) - pos(), control->size());
+    const QRect around = place.adjusted(-2, -2, 2, 2);
+    QPainter painter(this);
+    FocusMark::paint(painter, *control, around);
 }
 
 void watchInputOrigin() {

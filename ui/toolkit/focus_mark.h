@@ -1,29 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFocusFrame>
 #include <Qt>
 
 class QPainter;
 class QRect;
-class QWidget;
 
 namespace skelmora {
 
 // Whether a control shows that it has the keyboard focus: it does when the focus came by the
 // keyboard (Tab, Shift+Tab, or given to it by a key, Qt::ShortcutFocusReason), not when it came
-// by the mouse or by the program. A menu or another window that takes the focus for a while
-// gives it back as it was.
+// by the mouse or by the program. A menu, the menu bar or another window that takes the focus
+// for a while gives it back as it was. A window that opens gives its first focus as the result of
+// the user's last act, marked when that was a key. A key pressed on a control marks it: whoever
+// acts on a control by the keyboard sees which it is.
 class FocusMark {
 public:
+    enum class Line { Dashed, Solid };
+
     void focusIn(Qt::FocusReason reason);
     void focusOut(Qt::FocusReason reason);
+    void keyPressed() { shown_ = true; }
     bool shown() const { return shown_; }
 
-    // The mark itself: a thin dashed frame in the highlight colour, at the very edge of `area`.
-    static void paint(QPainter& painter, const QWidget& control, const QRect& area);
+    // The mark itself: a frame two pixels wide in the highlight colour, at the very edge of
+    // `area`. Dashed round a picture or a text; solid round a button, whose mark has to stand out
+    // from the button's face inside it and from whatever lies around it.
+    static void paint(QPainter& painter, const QWidget& control, const QRect& area,
+                      Line line = Line::Dashed);
 
 private:
     bool shown_ = false;
+    // Left for a menu or another window, to come back as it was.
+    bool away_ = false;
+};
+
+// The mark drawn round a control from just outside it, for a control whose text may run to its
+// very edges, so that the text stays as it is: a focus frame of Qt's own, which moves and hides
+// with the control and which screen readers know to leave out.
+class OutsideFocusMark final : public QFocusFrame {
+    Q_OBJECT
+
+public:
+    explicit OutsideFocusMark(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The focus reason that says how the user's last action came: Qt::ShortcutFocusReason after a

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/toolkit/caption_label.h"
@@ -177,6 +178,34 @@ QAction* buildMenuEntry(QMenuBar* bar, QAction* parent, std::string_view name,
     action->setObjectName(text(name));
     action->setVisible(visible);
     return action;
+}
+
+namespace {
+
+bool canBeChosen(const QAction* action) {
+    return action->isVisible() && action->isEnabled() && !action->isSeparator();
+}
+
+}  // namespace
+
+void openFirstMenuWithF10(QMenuBar* bar) {
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    QObject::connect(key, &QShortcut::activated, bar, [bar] {
+        for (QAction* title : bar->actions()) {
+            if (!canBeChosen(title) || !title->menu()) {
+                continue;
+            }
+            bar->setActiveAction(title);
+            QMenu* menu = title->menu();
+            for (QAction* item : menu->actions()) {
+                if (canBeChosen(item)) {
+                    menu->setActiveAction(item);
+                    break;
+                }
+            }
+            return;
+        }
+    });
 }
 
 FormTimer* buildTimer(QObject* owner, std::string_view name, int intervalMs, bool enabled) {

@@ -83,9 +83,15 @@ Controls<Id, N> buildForm(QWidget& window, const WindowDesign& design,
 QAction* buildMenuEntry(QMenuBar* bar, QAction* parent, std::string_view name,
                         std::string_view caption, MenuKind kind, bool visible);
 
+// F10 opens the first menu of the bar that can be opened, with its first item selected, as Alt
+// and the menu's access key do. It is a key of the menu bar, as in GNOME's and KDE's programs,
+// not a shortcut of any menu item.
+void openFirstMenuWithF10(QMenuBar* bar);
+
 // Builds a menu table into `bar`; a menu's own action stands for Menu entries.
 template <class Id, std::size_t N>
 MenuItems<Id, N> buildMenus(QMenuBar* bar, const std::array<MenuRow<Id>, N>& table) {
+    openFirstMenuWithF10(bar);
     std::array<QAction*, N> built{};
     for (std::size_t i = 0; i < N; ++i) {
         const MenuRow<Id>& row = table[i];

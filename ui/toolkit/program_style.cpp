@@ -2,6 +2,7 @@
 #include "ui/toolkit/program_style.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QStyleOption>
 
 namespace skelmora {
@@ -24,6 +25,16 @@ private:
     QStyleOption* option_;
     QPalette own_;
 };
+
+// A menu bar holds the keyboard focus only while the keyboard walks it (after Alt or F10), and
+// then its selected title has no menu open under it. Qt's Fusion style draws such a title as it
+// draws every other, the Windows style as it draws a title under the pointer.
+bool selectedByTheKeyboard(QStyle::ControlElement element, const QStyleOption* option,
+                           const QWidget* widget) {
+    return element == QStyle::CE_MenuBarItem && (option->state & QStyle::State_Selected) &&
+           !(option->state & QStyle::State_Sunken) && qobject_cast<const QMenuBar*>(widget) &&
+           widget->hasFocus() && qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+}
 
 }  // namespace
 
@@ -49,8 +60,16 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+// The title the keyboard has selected in the menu bar looks as an open menu's title does.
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
+    if (selectedByTheKeyboard(element, option, widget)) {
+        QStyleOptionMenuItem title(*qstyleoption_cast<const QStyleOptionMenuItem*>(option));
+        title.state |= State_Sunken;
+        const PaletteExchange exchange(&title, sameColours(title.palette));
+        QProxyStyle::drawControl(element, &title, painter, widget);
+        return;
+    }
     const PaletteExchange exchange(option, sameColours(option->palette));
     QProxyStyle::drawControl(element, option, painter, widget);
 }

@@ -17,6 +17,8 @@ namespace skelmora {
 // of equal colours drawn with before, so the same picture has one key. Icons are keyed there by
 // their own identity too, and Qt's file dialog asks the style for new ones at every opening: the
 // style hands out the same icon for the same picture each time.
+// The menu bar's title that the keyboard has selected is drawn as the title of an open menu, so
+// that the keyboard's place in the menu bar shows.
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
 

@@ -14,12 +14,21 @@ SortedComboBox::SortedComboBox(QWidget* parent) : QComboBox(parent) {
     QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
 }
 
-void SortedComboBox::addSortedItem(const QString& text) {
-    int at = 0;
-    while (at < count() && QString::compare(itemText(at), text, Qt::CaseInsensitive) < 0) {
-        ++at;
+void SortedComboBox::addSortedItems(const QStringList& texts) {
+    QStringList all;
+    for (int at = 0; at < count(); ++at) {
+        all << itemText(at);
     }
-    insertItem(at, text);
+    // Each goes before the first entry that does not sort before it.
+    for (const QString& text : texts) {
+        qsizetype at = 0;
+        while (at < all.size() && QString::compare(all.at(at), text, Qt::CaseInsensitive) < 0) {
+            ++at;
+        }
+        all.insert(at, text);
+    }
+    clear();
+    addItems(all);
 }
 
 }  // namespace skelmora

@@ -14,7 +14,9 @@ class SortedComboBox : public QComboBox {
 public:
     explicit SortedComboBox(QWidget* parent = nullptr);
 
-    void addSortedItem(const QString& text);
+    // Adds the entries to the list at once, so that a screen reader is told of the list once,
+    // not of each entry as it comes.
+    void addSortedItems(const QStringList& texts);
 };
 
 }  // namespace skelmora

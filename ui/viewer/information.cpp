@@ -9,6 +9,7 @@
 
 #include "core/built_in_text.h"
 #include "ui/main/rune_main.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
@@ -57,9 +58,11 @@ Information::Information(RuneMain& main) : DialogWindow(&main), main_(main) {
 
 void Information::fillList() {
     SortedComboBox* combo = combo1();
+    QStringList entries;
     for (const RuneEntry& rune : RuneCatalogue::entries()) {
-        combo->addSortedItem(toQString(rune.viewerEntry));
+        entries << toQString(rune.viewerEntry);
     }
+    combo->addSortedItems(entries);
     // Filling an empty list selects its first entry; the viewer opens with none selected.
     combo->setCurrentIndex(-1);
     combo->setEditText(
@@ -98,7 +101,7 @@ void Information::comboClicked() {
     main_.placeRune(PositionId::OdinsRune, rune->number);
     DoViewInit();
     GetViewRune();
-    combo1()->setAccessibleDescription(main_.spokenReading(rune->number));
+    setDescriptionForScreenReaders(combo1(), main_.spokenReading(rune->number));
     announcement_->say(combo1()->accessibleDescription());
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
@@ -38,6 +39,15 @@ namespace {
 
 using Fixture = MainWindowFixture;
 
+// The ways the keyboard focus reaches "Cast Runes".
+enum class ButtonFocus {
+    ShiftTab,
+    SpreadChosenByKeys,
+    SpreadChosenByMouse,
+    Clicked,
+    ClickedThenSpace
+};
+
 // What empties the board while a Positions description holds the focus.
 enum class Clearing { SpreadChosen, LoadGivenUp, LoadRefused };
 
@@ -46,6 +56,7 @@ enum class FocusWay {
     Tab,
     ShiftTab,
     BackFromEscape,
+    BackFromTheMenuBar,
     BackFromMenu,
     BackFromAnotherWindow,
     ByTheProgram,
@@ -82,6 +93,7 @@ constexpr std::array kAllHelpPanels{HelpPanel::OdinsRune,  HelpPanel::ThreeRune,
 
 Q_DECLARE_METATYPE(Clearing)
 Q_DECLARE_METATYPE(FocusWay)
+Q_DECLARE_METATYPE(ButtonFocus)
 
 class TestMain : public QObject {
     Q_OBJECT
@@ -122,6 +134,9 @@ private Q_SLOTS:
     void stoneMarksOnlyAKeyboardFocus_data();
     void stoneMarksOnlyAKeyboardFocus();
     void helpTextShowsNoCaretAndMarksAKeyboardFocus();
+    void castRunesMarksAKeyboardFocusBoldly_data();
+    void castRunesMarksAKeyboardFocusBoldly();
+    void descriptionIsMarkedOutsideItsText();
     void pointingAtTheTextHidesTheReading();
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
@@ -840,6 +855,7 @@ void TestMain::stoneMarksOnlyAKeyboardFocus_data() {
     QTest::newRow("Shift+Tab") << FocusWay::ShiftTab << "imgRcOut" << true;
     QTest::newRow("given back by Escape") << FocusWay::BackFromEscape << "imgRcNow" << true;
     QTest::newRow("back from a menu") << FocusWay::BackFromMenu << "imgRcNow" << true;
+    QTest::newRow("back from the menu bar") << FocusWay::BackFromTheMenuBar << "imgRcNow" << true;
     QTest::newRow("back from another window")
         << FocusWay::BackFromAnotherWindow << "imgRcNow" << true;
     QTest::newRow("given by the program") << FocusWay::ByTheProgram << "imgRcNow" << false;
@@ -873,6 +889,18 @@ void TestMain::stoneMarksOnlyAKeyboardFocus() {
             tab();
             openAndCloseAMenu(f.main);
             break;
+        case FocusWay::BackFromTheMenuBar: {
+            // Alt and S open the Spread menu; Escape closes it, and Escape again leaves the bar.
+            tab();
+            QTest::keyClick(&f.main, Qt::Key_S, Qt::AltModifier);
+            QMenu* spreads = f.main.menuItem(Menu::mnuSpread)->menu();
+            QTRY_COMPARE(QApplication::activePopupWidget(), spreads);
+            QTest::keyClick(spreads, Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_COMPARE(QApplication::focusWidget(), f.main.menuBar());
+            QTest::keyClick(f.main.menuBar(), Qt::Key_Escape);
+            break;
+        }
         case FocusWay::BackFromAnotherWindow: {
             tab();
             QWidget other;
@@ -943,6 +971,150 @@ void TestMain::helpTextShowsNoCaretAndMarksAKeyboardFocus() {
     QTRY_COMPARE(QApplication::focusWidget(), history);
     QVERIFY(focusMarkPixels(history) > history->height());
     QApplication::setCursorFlashTime(flashTime);
+    f.main.close();
+}
+
+void TestMain::castRunesMarksAKeyboardFocusBoldly_data() {
+    QTest::addColumn<ButtonFocus>("way");
+    QTest::addColumn<QSize>("window");  // empty for the design size
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("Shift+Tab") << ButtonFocus::ShiftTab << QSize() << true;
+    // The button lower down, on another part of the sky.
+    QTest::newRow("Shift+Tab, taller window") << ButtonFocus::ShiftTab << QSize(900, 760) << true;
+    QTest::newRow("a spread chosen by the keyboard")
+        << ButtonFocus::SpreadChosenByKeys << QSize() << true;
+    QTest::newRow("a spread chosen with the mouse")
+        << ButtonFocus::SpreadChosenByMouse << QSize() << false;
+    QTest::newRow("clicked") << ButtonFocus::Clicked << QSize() << false;
+    // The focus stays, unmarked, until a key is pressed on the button.
+    QTest::newRow("clicked, then Space") << ButtonFocus::ClickedThenSpace << QSize() << true;
+}
+
+void TestMain::castRunesMarksAKeyboardFocusBoldly() {
+    QFETCH(ButtonFocus, way);
+    QFETCH(QSize, window);
+    QFETCH(bool, marked);
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    if (window.isValid()) {
+        f.main.resize(window);
+    }
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    QPushButton* button = f.main.castButton();
+    button->setFocus();
+    QTest::keyClick(f.main.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.main.positionImage(PositionId::RunicCrossNow));
+    const QImage unfocused = button->grab().toImage();
+    QMenuBar* bar = f.main.menuBar();
+    QMenu* spreads = f.main.menuItem(Menu::mnuSpread)->menu();
+    switch (way) {
+        case ButtonFocus::ShiftTab:
+            QTest::keyClick(f.main.windowHandle(), Qt::Key_Backtab);
+            break;
+        case ButtonFocus::SpreadChosenByKeys:
+            // The stone with the focus goes with the board.
+            QTest::keyClick(&f.main, Qt::Key_S, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), spreads);
+            QTest::keyClick(spreads, Qt::Key_Return);
+            break;
+        case ButtonFocus::SpreadChosenByMouse:
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(f.main.menuItem(Menu::mnuSpread)).center());
+            QTRY_VERIFY(spreads->isVisible());
+            QTest::mouseClick(
+                spreads, Qt::LeftButton, {},
+                spreads->actionGeometry(f.main.spreadItem(SpreadKind::OdinsRune)).center());
+            break;
+        case ButtonFocus::Clicked:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case ButtonFocus::ClickedThenSpace:
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(focusMarkPixels(button), 0);
+            QTest::keyClick(button, Qt::Key_Space);
+            break;
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    const QImage shown = button->grab().toImage();
+    if (!marked) {
+        // Not a pixel of the style's own focus line either: the button looks as without it.
+        QCOMPARE(focusMarkPixels(button), 0);
+        button->clearFocus();
+        QCOMPARE(shown, button->grab().toImage());
+        f.main.close();
+        return;
+    }
+    // Solid and two pixels wide all round, where the style drew a line of one.
+    QCOMPARE(highlightPixelsInBand(shown, button), bandArea(button->size()));
+    QVERIFY(highlightPixelsInBand(unfocused, button) == 0);
+    // At least 3:1 against the button's face inside the mark and the sky outside it.
+    const QRgb mark = button->palette().color(QPalette::Highlight).rgb();
+    const double face = lowestContrastOnRing(
+        shown, mark, QRect(QPoint(0, 0), button->size()).adjusted(2, 2, -2, -2));
+    const QImage around =
+        f.main.centralWidget()->grab(button->geometry().adjusted(-2, -2, 2, 2)).toImage();
+    const double sky =
+        std::min(lowestContrastOnRing(around, mark, around.rect()),
+                 lowestContrastOnRing(around, mark, around.rect().adjusted(1, 1, -1, -1)));
+    QVERIFY2(face >= 3 && sky >= 3,
+             qPrintable(QStringLiteral("%1:1 against the face, %2:1 against the sky")
+                            .arg(face, 0, 'f', 2)
+                            .arg(sky, 0, 'f', 2)));
+    f.main.close();
+}
+
+// A Positions description's mark lies round it, over the clouds, and its text stays as it is.
+void TestMain::descriptionIsMarkedOutsideItsText() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    CaptionLabel* description = f.main.label(Control::lblInterp);
+    QMenuBar* bar = f.main.menuBar();
+    QAction* positions = f.main.menuItem(Menu::mnuPositions);
+    QAction* future = f.main.positionItem(PositionId::RunicCrossFuture);
+    const QRect around = description->geometry().adjusted(-2, -2, 2, 2);
+    const QRect inside(QPoint(2, 2), description->size());
+
+    // With the mouse: the description has the focus and no mark.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(positions).center());
+    QTRY_VERIFY(positions->menu()->isVisible());
+    QTest::mouseClick(positions->menu(), Qt::LeftButton, {},
+                      positions->menu()->actionGeometry(future).center());
+    QTRY_COMPARE(QApplication::focusWidget(), description);
+    const QImage byMouse = f.main.centralWidget()->grab(around).toImage();
+    QCOMPARE(focusMarkPixelsAround(description), 0);
+    QTest::keyClick(description, Qt::Key_Escape);
+
+    // By the keyboard, Alt, Right to Positions, Down to its third item: the mark runs round it.
+    QTest::keyPress(&f.main, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&f.main, Qt::Key_Alt);
+    QTRY_VERIFY(bar->activeAction());
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTRY_VERIFY(positions->menu()->isVisible());
+    QTest::keyClick(positions->menu(), Qt::Key_Down);
+    QTest::keyClick(positions->menu(), Qt::Key_Down);
+    QTest::keyClick(positions->menu(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), description);
+    const QImage byKeys = f.main.centralWidget()->grab(around).toImage();
+    QVERIFY2(focusMarkPixelsAround(description) > description->width(),
+             qPrintable(
+                 QStringLiteral("%1 pixels of the mark").arg(focusMarkPixelsAround(description))));
+    QCOMPARE(byKeys.copy(inside), byMouse.copy(inside));
+    // The mark is no object of its own to a screen reader, nor a control of the window.
+    QVERIFY(!accessibleChildren(f.main.centralWidget()).contains(QString()));
+    QCOMPARE(f.shownControls(), sorted(Fixture::boardOf(SpreadKind::RunicCross) +
+                                       QStringList{"imgReadBak", "lblInterp", "lblRuneName"}));
+
+    // The focus moved on by the keyboard takes the mark along; the description stays.
+    QTest::keyClick(description, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != description);
+    QVERIFY(!description->isHidden());
+    QCOMPARE(f.main.centralWidget()->grab(around).toImage(), byMouse);
     f.main.close();
 }
 

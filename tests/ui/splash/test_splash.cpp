@@ -6,9 +6,11 @@
 #include <QtTest>
 
 #include "tests/support/accessible.h"
+#include "tests/support/focus_mark.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form.h"
+#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
@@ -38,6 +40,7 @@ public:
         slot.get().show();
     }
     void hideMainWindow() override { slot.get().hide(); }
+    void activateMainWindow() override { ++activations; }
     bool mainWindowShown() const override {
         const QWidget* window = slot.ifLoaded();
         return window && window->isVisible();
@@ -45,6 +48,7 @@ public:
 
     WindowSlot<QWidget> slot{[] { return new QWidget; }};
     QList<bool> splashShownAtShowing;
+    int activations = 0;
 
 private:
     const WindowSlot<TimerForm>& splash_;
@@ -117,10 +121,13 @@ private Q_SLOTS:
     void closingTheSplashByTheWindowManager();
 
     void infoShowsThePictureAlone();
+    void splashReadsAsWhatItShows();
     void infoAgainDoesNotRestartItsWait();
     void infoThenAboutBringsTheMainWindowBackAtTheEndOfTheWait();
 
     void aboutHidesTheMainWindow();
+    void aboutsOkMarksAFocusGivenByTheKeyboard_data();
+    void aboutsOkMarksAFocusGivenByTheKeyboard();
     void aboutGliders_data();
     void aboutGliders();
     void closingAboutBringsTheMainWindowBack_data();
@@ -442,11 +449,48 @@ void TestSplash::infoShowsThePictureAlone() {
         showSplashAsInformation(f.splash);
         QCOMPARE(&f.splash.get(), info.data());
     }
+    // Closed at a click, it leaves the main window the active one again.
+    QCOMPARE(f.main.activations, 0);
     click(info->picture());
     QVERIFY(!info->isVisible());
+    QCOMPARE(f.main.activations, 1);
     QTRY_VERIFY(info.isNull());
     QVERIFY(!f.splash.isLoaded());
     QVERIFY(f.mainShown());
+}
+
+// A screen reader reads the program's name, which the picture shows, and the notice while it
+// shows: a dialog named "Skelmora" whose texts are its labels.
+void TestSplash::splashReadsAsWhatItShows() {
+    Fixture f;
+    TimerForm& splash = f.startUp();
+    QCOMPARE(roleOf(&splash), QAccessible::Dialog);
+    QCOMPARE(spoken(&splash, QAccessible::Name), "Skelmora");
+    QWidget* client = splash.picture()->parentWidget();
+    QCOMPARE(accessibleChildren(client), (QStringList{"Label2", "Label1", "Image1"}));
+    QCOMPARE(roleOf(splash.picture()), QAccessible::Graphic);
+    QCOMPARE(spoken(splash.picture(), QAccessible::Name), "Skelmora");
+    CaptionLabel* notice = splash.label(SplashControl::Label1);
+    CaptionLabel* line = splash.label(SplashControl::Label2);
+    QCOMPARE(roleOf(notice), QAccessible::StaticText);
+    QCOMPARE(spoken(notice, QAccessible::Name), "Please Wait, Loading Runes");
+    QCOMPARE(spoken(line, QAccessible::Name), "Use this time to clear your mind");
+    QVERIFY(!accessibleOf(line)->state().invisible);
+    QCOMPARE(splash.announcement()->said(), "");
+    f.splash.unload();
+
+    // Help > Info shows the picture alone: the name, and no text. It leaves the keyboard with the
+    // main window, so the name is said where the user is.
+    f.main.showMainWindow();
+    showSplashAsInformation(f.splash);
+    TimerForm& info = f.splash.get();
+    QCOMPARE(roleOf(&info), QAccessible::Dialog);
+    QCOMPARE(spoken(&info, QAccessible::Name), "Skelmora");
+    QCOMPARE(spoken(info.picture(), QAccessible::Name), "Skelmora");
+    QVERIFY(accessibleOf(info.label(SplashControl::Label1))->state().invisible);
+    QVERIFY(accessibleOf(info.label(SplashControl::Label2))->state().invisible);
+    QVERIFY(info.testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(info.announcement()->said(), "Skelmora");
 }
 
 void TestSplash::infoAgainDoesNotRestartItsWait() {
@@ -506,6 +550,51 @@ void TestSplash::aboutHidesTheMainWindow() {
     QCOMPARE(accessibleChildren(about.label()->parentWidget()),
              (QStringList{"Command1", "Label1", "Image3", "Image1", "Image2"}));
     QCOMPARE(spoken(about.label(), QAccessible::Name), "Skelmora Version 4.0");
+}
+
+void TestSplash::aboutsOkMarksAFocusGivenByTheKeyboard_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("opened by a key") << true;
+    QTest::newRow("opened by a click") << false;
+}
+
+// OK has the focus as the window opens; it shows it as the user came, by a key or the mouse.
+void TestSplash::aboutsOkMarksAFocusGivenByTheKeyboard() {
+    QFETCH(bool, byKey);
+    Fixture f;
+    // The program starts with the splash, which starts the toolkit's watch on the input.
+    f.splash.get();
+    f.main.showMainWindow();
+    QWidget& main = f.main.slot.get();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    if (byKey) {
+        QTest::keyClick(&main, Qt::Key_A, Qt::AltModifier);
+    } else {
+        click(&main);
+    }
+    HelpInfo& about = f.about.get();
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QPushButton* ok = about.okButton();
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+    const QImage shown = ok->grab().toImage();
+    if (!byKey) {
+        QCOMPARE(highlightPixelsInBand(shown, ok), 0);
+        return;
+    }
+    QCOMPARE(highlightPixelsInBand(shown, ok), bandArea(ok->size()));
+    // At least 3:1 against the button's face and the backdrop round it.
+    const QRgb mark = ok->palette().color(QPalette::Highlight).rgb();
+    const double face =
+        lowestContrastOnRing(shown, mark, QRect(QPoint(0, 0), ok->size()).adjusted(2, 2, -2, -2));
+    const QImage around = ok->parentWidget()->grab(ok->geometry().adjusted(-2, -2, 2, 2)).toImage();
+    const double backdrop =
+        std::min(lowestContrastOnRing(around, mark, around.rect()),
+                 lowestContrastOnRing(around, mark, around.rect().adjusted(1, 1, -1, -1)));
+    QVERIFY2(face >= 3 && backdrop >= 3,
+             qPrintable(QStringLiteral("%1:1 against the face, %2:1 against the backdrop")
+                            .arg(face, 0, 'f', 2)
+                            .arg(backdrop, 0, 'f', 2)));
 }
 
 void TestSplash::aboutGliders_data() {

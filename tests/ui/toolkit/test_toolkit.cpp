@@ -16,11 +16,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
@@ -50,6 +52,7 @@
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/pictures.h"
 #include "ui/toolkit/program_style.h"
+#include "ui/toolkit/push_button.h"
 #include "ui/toolkit/qt_settings.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/text_box.h"
@@ -237,6 +240,8 @@ private Q_SLOTS:
     void aControlAskedForAsAnotherKindStops();
     void stacksControlsFrontToBack();
     void buildsMenusFromTheirDesign();
+    void keyboardsPlaceInTheMenuBarShows_data();
+    void keyboardsPlaceInTheMenuBarShows();
     void picturesAndLabelsReportPointerMoves();
     void picturesTakeTheFocusFromTheKeyboardOnly();
     void labelTakesTheFocusOnlyWhenGivenIt();
@@ -416,6 +421,106 @@ void TestToolkit::buildsMenusFromTheirDesign() {
     QCOMPARE(actions[2]->menu()->actions(), (QList<QAction*>{actions[3], actions[4]}));
     QVERIFY(actions[3]->isVisible() && !actions[4]->isVisible());
     QCOMPARE(bar.findChild<QAction*>("mnuNow"), actions[3]);
+}
+
+void TestToolkit::keyboardsPlaceInTheMenuBarShows_data() {
+    QTest::addColumn<QString>("style");
+    // The styles Qt itself brings; the program draws with the platform's.
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
+void TestToolkit::keyboardsPlaceInTheMenuBarShows() {
+    QFETCH(QString, style);
+    enum class Id { mnuFile, mnuView, mnuSave, mnuPositions, mnuHelp, mnuAbout };
+    constexpr std::array<MenuRow<Id>, 6> designs{{
+        {Id::mnuFile, "mnuFile", "&File", std::nullopt, MenuKind::Menu},
+        {Id::mnuView, "mnuView", "&View the Runes", Id::mnuFile},
+        {Id::mnuSave, "mnuSave", "&Save Spread", Id::mnuFile},
+        {Id::mnuPositions, "mnuPositions", "Positions", std::nullopt, MenuKind::Menu},
+        {Id::mnuHelp, "mnuHelp", "&Help", std::nullopt, MenuKind::Menu},
+        {Id::mnuAbout, "mnuAbout", "&About", Id::mnuHelp},
+    }};
+    const std::unique_ptr<QStyle> platform(QStyleFactory::create(style));
+    ProgramStyle ours(QStyleFactory::create(style));
+    QMainWindow window;
+    ClientArea* client = buildWindow(
+        window, {.caption = "Skelmora", .place = {0, 0, 6000, 3000}, .background = kWhite});
+    auto* button = new PushButton(QStringLiteral("Cast Runes"), client);
+    QMenuBar* bar = window.menuBar();
+    const MenuItems<Id, 6> menus = buildMenus(bar, designs);
+    QAction* file = menus.get(Id::mnuFile);
+    QAction* positions = menus.get(Id::mnuPositions);
+    bar->setStyle(&ours);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    const auto title = [bar](QAction* menu) {
+        return bar->grab(bar->actionGeometry(menu)).toImage();
+    };
+    const QImage plain = title(file);
+
+    // Alt takes the keyboard to the first title, drawn as it is while its menu is open.
+    QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&window, Qt::Key_Alt);
+    QTRY_COMPARE(bar->activeAction(), file);
+    const QImage selected = title(file);
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTRY_VERIFY(file->menu()->isVisible());
+    QCOMPARE(selected, title(file));
+    QVERIFY(selected != plain);
+    // Escape closes the menu and leaves its title selected; the arrow keys move on along the bar,
+    // to a title without an access key too.
+    QTest::keyClick(file->menu(), Qt::Key_Escape);
+    QTRY_VERIFY(!file->menu()->isVisible());
+    QCOMPARE(bar->activeAction(), file);
+    QCOMPARE(title(file), selected);
+    const QImage positionsPlain = title(positions);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), positions);
+    QCOMPARE(title(file), plain);
+    const QImage positionsSelected = title(positions);
+    QVERIFY(positionsSelected != positionsPlain);
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTRY_VERIFY(positions->menu()->isVisible());
+    QCOMPARE(title(positions), positionsSelected);
+    QTest::keyClick(positions->menu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(!bar->activeAction());
+    QCOMPARE(title(positions), positionsPlain);
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    // A title under the pointer, with no menu open, looks as the platform's style draws it.
+    const auto drawn = [bar, file](const QStyle& in) {
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.rect = QRect(QPoint(0, 0), bar->actionGeometry(file).size());
+        option.text = file->text();
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.state |= QStyle::State_Selected | QStyle::State_HasFocus;
+        QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        in.drawControl(QStyle::CE_MenuBarItem, &option, &painter, bar);
+        return image;
+    };
+    QCOMPARE(drawn(ours), drawn(*platform));
+
+    // F10 opens the first menu with its first item selected, as Alt and F do; it is no item's
+    // shortcut.
+    QTest::keyClick(&window, Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), file->menu());
+    QCOMPARE(bar->activeAction(), file);
+    QCOMPARE(file->menu()->activeAction(), menus.get(Id::mnuView));
+    QCOMPARE(title(file), selected);
+    for (QAction* item : bar->findChildren<QAction*>()) {
+        QVERIFY(item->shortcut().isEmpty());
+    }
+    QTest::keyClick(file->menu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(!bar->activeAction());
+    QCOMPARE(QApplication::focusWidget(), button);
+    bar->setStyle(nullptr);
 }
 
 void TestToolkit::picturesAndLabelsReportPointerMoves() {
@@ -770,9 +875,11 @@ void TestToolkit::growingLabelKeepsItsWidth() {
 
 void TestToolkit::sortedComboBoxKeepsItsOrder() {
     SortedComboBox combo;
-    for (const char* entry : {"Uruz", "Algiz (Reversed)", "Odin", "Algiz", "Wunjo (Reversed)"}) {
-        combo.addSortedItem(QString::fromLatin1(entry));
-    }
+    // Each batch goes into the list at once.
+    QSignalSpy inserted(combo.model(), &QAbstractItemModel::rowsInserted);
+    combo.addSortedItems({"Uruz", "Algiz (Reversed)", "Odin"});
+    QCOMPARE(inserted.size(), 1);
+    combo.addSortedItems({"Algiz", "Wunjo (Reversed)"});
     QStringList items;
     for (int i = 0; i < combo.count(); ++i) {
         items << combo.itemText(i);

@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A check by hand, not part of the test command: the built program under the Orca screen reader
+# (Debian's orca package), on a private desktop, driven through a whole keyboard journey (every
+# menu, a cast, the stones, Positions, a help text, the viewer, Save, Load of a bad file, Print
+# with no printing service, About, Info, Exit). It prints, for each step, how long Orca took to
+# answer each key the program passed on to it (Qt holds a key until the answer comes, and gives
+# up after 100 ms), how many events the program sent and how many calls Orca made into the
+# program. With --words, Orca also writes its debug file, which slows it down, and OUTDIR/spoken.txt
+# has what it said, step by step; time a journey without it. Names are typed 40 ms a key, faster
+# than anyone types; TYPE_DELAY=150 types them as a quick typist does, PAUSE the seconds between
+# steps (1.5).
+#
+# Usage: under-orca.sh PROGRAM OUTDIR [--words]
+set -Eeuo pipefail
+
+if (($# < 2 || $# > 3)) || { (($# == 3)) && [[ $3 != --words ]]; }; then
+    echo "usage: $0 PROGRAM OUTDIR [--words]" >&2
+    exit 2
+fi
+PROGRAM=$(realpath "$1")
+mkdir -p "$2"
+OUT=$(realpath "$2")
+WORDS=0
+[[ ${3-} == --words ]] && WORDS=1
+command -v orca >/dev/null || {
+    echo "under-orca: orca is not installed (apt install orca)" >&2
+    exit 2
+}
+
+STEP="setting up"
+WORK=$(mktemp -d /tmp/skelmora-orca.XXXXXX)
+PIDS=()
+
+step() {
+    STEP=$1
+    echo "under-orca: $STEP"
+}
+
+fail() {
+    echo "under-orca: FAILED in \"$STEP\": $*" >&2
+    exit 1
+}
+
+clean_up() {
+    local status=$? pid i
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${PIDS[i]}" 2>/dev/null || true
+    done
+    for pid in "${PIDS[@]}"; do
+        for _ in {1..50}; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap clean_up EXIT
+trap 'exit 130' INT TERM
+
+HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=private-desktop.sh
+source "$HERE/private-desktop.sh"
+start_private_desktop
+
+step "starting Orca"
+# Speech goes to a speech server that is not there: Orca still composes every utterance, and
+# writes it to its debug file.
+mkdir -p "$WORK/orca"
+orca_args=(--replace --enable speech --user-prefs "$WORK/orca")
+((WORDS)) && orca_args+=(--debug-file "$OUT/orca-debug.txt")
+SPEECHD_ADDRESS=unix_socket:$WORK/no-speech-server orca "${orca_args[@]}" >"$OUT/orca.log" 2>&1 &
+PIDS+=($!)
+orca_listens() {
+    [[ $(gdbus call --address "$A11Y_BUS" --dest org.a11y.atspi.Registry \
+        --object-path /org/a11y/atspi/registry \
+        --method org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null) == *Focus:* ]]
+}
+for _ in {1..200}; do
+    orca_listens && break
+    sleep 0.05
+done
+orca_listens || fail "Orca registered for no events (see $OUT/orca.log)"
+
+dbus-monitor --address "$A11Y_BUS" --profile >"$OUT/monitor.tsv" 2>/dev/null &
+PIDS+=($!)
+
+step "starting the program"
+: >"$OUT/steps.tsv"
+CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb "$PROGRAM" >"$OUT/program.log" 2>&1 &
+PROGRAM_PID=$!
+PIDS+=("$PROGRAM_PID")
+MAIN=""
+for _ in {1..200}; do
+    MAIN=$(xdotool search --onlyvisible --name '^Skelmora$' 2>/dev/null | head -n 1) && break
+    sleep 0.1
+done
+[[ -n $MAIN ]] || fail "no main window"
+sleep 2
+
+# Each act is stamped, in seconds since the epoch and as Orca's debug file writes its times.
+PAUSE=${PAUSE:-1.5}
+stamp() {
+    local now
+    now=$(date +%s.%N)
+    printf '%s\t%s\t%s\n' "$now" "$(date -d "@$now" +%H:%M:%S.%N)" "$*" >>"$OUT/steps.tsv"
+}
+keys() {
+    stamp "$*"
+    xdotool key --delay 150 "$@"
+    sleep "$PAUSE"
+}
+# Alt alone, held as long as a person holds it.
+alt_alone() {
+    stamp "alt"
+    xdotool keydown alt
+    sleep 0.2
+    xdotool keyup alt
+    sleep "$PAUSE"
+}
+type_name() {
+    stamp "type $1"
+    xdotool type --delay "${TYPE_DELAY:-40}" "$1"
+    sleep "$PAUSE"
+    keys Return
+    if [[ -n $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null) ]]; then
+        keys Return
+    fi
+}
+
+step "the journey"
+xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1 || true
+stamp "the main window"
+sleep "$PAUSE"
+alt_alone
+keys Right
+keys Right
+keys Escape
+keys alt+s
+keys Right
+keys Right
+keys Escape Escape
+keys F10
+keys Escape Escape
+keys alt+s Down Down Return
+keys space
+for _ in 1 2 3 4 5 6; do
+    keys Tab
+done
+keys shift+Tab
+alt_alone
+keys Right
+keys Down
+keys Return
+keys Escape
+keys alt+h i Up Return
+keys Next
+keys Escape
+keys alt+f v
+keys Down
+keys Down
+keys Escape
+keys alt+f s
+type_name "$WORK/cross.spd" "Save Rune Spread"
+printf 'not a spread\r\n' >"$WORK/bad.spd"
+keys alt+f l
+type_name "$WORK/bad.spd" "Choose Rune Spread"
+keys Return
+keys alt+f p
+keys n
+keys alt+h a
+keys Escape
+keys alt+h f
+stamp "Info's six seconds"
+sleep 7
+keys Tab
+keys alt+f x
+stamp "the end"
+for _ in {1..50}; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+done
+! kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program still runs after File > Exit"
+
+step "what it took"
+echo "Qt gave up on Orca's answer for $(grep -c keyEventError "$OUT/program.log" || true) keys"
+awk -F'\t' '
+    FNR == NR { at[++steps] = $1; name[steps] = $3; next }
+    /^#/ { next }
+    {
+        t = $2 + 0
+        while (current < steps && at[current + 1] <= t) current++
+        if ($1 == "mc" && $8 == "NotifyListenersSync") { program = $4; sent[$4 SUBSEP $3] = t; step_of[$4 SUBSEP $3] = current }
+        if (($1 == "mr" || $1 == "err") && ($5 SUBSEP $6) in sent) {
+            k = $5 SUBSEP $6; ms = (t - sent[k]) * 1000; s = step_of[k]
+            keys[s]++; if (ms > slowest[s]) slowest[s] = ms; if (ms > 100) late[s]++
+            delete sent[k]
+        }
+        if ($1 == "sig") signals[current SUBSEP $4]++
+        if ($1 == "mc") calls[current SUBSEP $4 SUBSEP $5]++
+    }
+    END {
+        printf "%-44s %5s %7s %5s %8s %6s\n", "step", "keys", "slowest", "late", "signals", "calls"
+        for (s = 1; s <= steps; s++) {
+            n = 0; for (k in calls) { split(k, p, SUBSEP); if (p[1] == s && p[3] == program) n += calls[k] }
+            printf "%-44s %5d %5d ms %5d %8d %6d\n", substr(name[s], 1, 44), keys[s], slowest[s], late[s], signals[s SUBSEP program], n
+        }
+    }' "$OUT/steps.tsv" "$OUT/monitor.tsv" | tee "$OUT/timing.txt"
+
+if ((WORDS)); then
+    # An utterance runs on over the lines of a text with line breaks, up to its voice: "'{...}",
+    # or "'[{...}]" for a text in parts.
+    awk -F'\t' '
+        function said(text) {
+            sub(/ *\[?\{[^{]*$/, "", text)
+            gsub(/  +/, " ", text)
+            if (current != shown) { printf "\n[%s]", current ? name[current] : "start"; shown = current }
+            printf " %s", text
+        }
+        FNR == NR { at[++steps] = $2; name[steps] = $3; next }
+        open { text = text " " $0; if ($0 ~ /\{[^{]*\}\]?$/) { said(text); open = 0 }; next }
+        match($0, /^[0-9:.]+ - SPEECH OUTPUT: /) {
+            t = substr($0, 1, index($0, " ") - 1)
+            while (current < steps && at[current + 1] <= t) current++
+            text = substr($0, RLENGTH + 1)
+            if ($0 ~ /\{[^{]*\}\]?$/) said(text); else open = 1
+        }
+        END { print "" }' "$OUT/steps.tsv" "$OUT/orca-debug.txt" >"$OUT/spoken.txt"
+    echo "under-orca: what Orca said is in $OUT/spoken.txt"
+fi
