@@ -4,7 +4,7 @@
 # bus that starts no service on demand and the accessibility bus with its registry, nothing of
 # the caller's desktop. Sourced; start_private_desktop needs WORK (a folder of its own), PIDS (an
 # array it adds every process it starts to, for the caller to stop) and the caller's step and
-# fail, and exports DISPLAY, DBUS_SESSION_BUS_ADDRESS and A11Y_BUS.
+# fail, and exports DISPLAY, DBUS_SESSION_BUS_ADDRESS and A11Y_BUS; stop_started stops them.
 
 start_private_desktop() {
     mkdir -p "$WORK/home" "$WORK/runtime"
@@ -82,4 +82,21 @@ CONF
     done
     registry_owned || fail "the AT-SPI registry did not start (see $WORK/registry.log)"
     export A11Y_BUS
+}
+
+# Stops every process in PIDS, the newest first, and waits for them: five seconds each, then
+# SIGKILL.
+stop_started() {
+    local pid i
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${PIDS[i]}" 2>/dev/null || true
+    done
+    for pid in "${PIDS[@]}"; do
+        for _ in {1..50}; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
 }

@@ -42,28 +42,19 @@ fail() {
     exit 1
 }
 
+HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=private-desktop.sh
+source "$HERE/private-desktop.sh"
+
 clean_up() {
-    local status=$? pid i
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${PIDS[i]}" 2>/dev/null || true
-    done
-    for pid in "${PIDS[@]}"; do
-        for _ in {1..50}; do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
+    local status=$?
+    stop_started
     rm -rf "$WORK"
     exit "$status"
 }
 trap clean_up EXIT
 trap 'exit 130' INT TERM
 
-HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=private-desktop.sh
-source "$HERE/private-desktop.sh"
 start_private_desktop
 
 step "starting Orca"
