@@ -81,4 +81,22 @@ inline double lowestContrastOnRing(const QImage& image, QRgb colour, const QRect
     return lowest;
 }
 
+// The lowest contrast of a control's two-pixel focus mark in `shown` (the control's own picture)
+// against the control's face just inside the mark and against its parent just outside it.
+struct MarkContrast {
+    double face;
+    double around;
+};
+
+inline MarkContrast markContrast(const QImage& shown, QWidget* control) {
+    const QRgb mark = control->palette().color(QPalette::Highlight).rgb();
+    const double face = lowestContrastOnRing(
+        shown, mark, QRect(QPoint(0, 0), control->size()).adjusted(2, 2, -2, -2));
+    const QImage around =
+        control->parentWidget()->grab(control->geometry().adjusted(-2, -2, 2, 2)).toImage();
+    return {face,
+            std::min(lowestContrastOnRing(around, mark, around.rect()),
+                     lowestContrastOnRing(around, mark, around.rect().adjusted(1, 1, -1, -1)))};
+}
+
 }  // namespace skelmora::testing

@@ -1050,14 +1050,7 @@ void TestMain::castRunesMarksAKeyboardFocusBoldly() {
     QCOMPARE(highlightPixelsInBand(shown, button), bandArea(button->size()));
     QVERIFY(highlightPixelsInBand(unfocused, button) == 0);
     // At least 3:1 against the button's face inside the mark and the sky outside it.
-    const QRgb mark = button->palette().color(QPalette::Highlight).rgb();
-    const double face = lowestContrastOnRing(
-        shown, mark, QRect(QPoint(0, 0), button->size()).adjusted(2, 2, -2, -2));
-    const QImage around =
-        f.main.centralWidget()->grab(button->geometry().adjusted(-2, -2, 2, 2)).toImage();
-    const double sky =
-        std::min(lowestContrastOnRing(around, mark, around.rect()),
-                 lowestContrastOnRing(around, mark, around.rect().adjusted(1, 1, -1, -1)));
+    const auto [face, sky] = markContrast(shown, button);
     QVERIFY2(face >= 3 && sky >= 3,
              qPrintable(QStringLiteral("%1:1 against the face, %2:1 against the sky")
                             .arg(face, 0, 'f', 2)

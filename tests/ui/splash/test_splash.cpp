@@ -584,13 +584,7 @@ void TestSplash::aboutsOkMarksAFocusGivenByTheKeyboard() {
     }
     QCOMPARE(highlightPixelsInBand(shown, ok), bandArea(ok->size()));
     // At least 3:1 against the button's face and the backdrop round it.
-    const QRgb mark = ok->palette().color(QPalette::Highlight).rgb();
-    const double face =
-        lowestContrastOnRing(shown, mark, QRect(QPoint(0, 0), ok->size()).adjusted(2, 2, -2, -2));
-    const QImage around = ok->parentWidget()->grab(ok->geometry().adjusted(-2, -2, 2, 2)).toImage();
-    const double backdrop =
-        std::min(lowestContrastOnRing(around, mark, around.rect()),
-                 lowestContrastOnRing(around, mark, around.rect().adjusted(1, 1, -1, -1)));
+    const auto [face, backdrop] = markContrast(shown, ok);
     QVERIFY2(face >= 3 && backdrop >= 3,
              qPrintable(QStringLiteral("%1:1 against the face, %2:1 against the backdrop")
                             .arg(face, 0, 'f', 2)
