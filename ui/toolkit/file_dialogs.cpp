@@ -148,23 +148,6 @@ QStringList filterPatterns(const QString& filter) {
     return patterns;
 }
 
-}  // namespace
-
-QStringList qtNameFilters(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        if (pattern == QLatin1String("*.*")) {
-            pattern = QStringLiteral("*");
-        }
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], pattern);
-    }
-    return filters;
-}
-
-namespace {
-
 // Qt's file list makes a new blank picture for the title of its names column at every paint, to
 // line the title up with the names under it. Qt's styles cache each picture they draw under the
 // picture's own identity, so every opening of the dialog left more of them behind in the
@@ -190,6 +173,19 @@ private:
 };
 
 }  // namespace
+
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        if (pattern == QLatin1String("*.*")) {
+            pattern = QStringLiteral("*");
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], pattern);
+    }
+    return filters;
+}
 
 QString QtFileDialogs::openFileName(const FileDialogRequest& request) {
     return run(request, false);
