@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Reads the program the way a screen reader does, over AT-SPI: the stones of every spread (images,
-# each named by its label, in reading order, with the reading the panel shows), what "Cast Runes"
-# tells, where the keyboard focus goes after each action (Tab, a help text, a Positions
-# description, Escape back), the viewer and About as dialogs, and what the window manager makes of
-# them: the viewer transient for the main window and minimized with it, About brought to the front
-# again over the main window. Runs its own X display, window manager, session bus and
-# accessibility bus, and stops them all on any exit.
+# Reads the program the way a screen reader does, over AT-SPI: the splash, the stones of every
+# spread (images, each named by its label, in reading order, with the reading the panel shows),
+# what "Cast Runes" tells, where the keyboard focus goes after each action (Tab, a help text, a
+# Positions description, Escape back), the viewer and About as dialogs, and what the window
+# manager makes of them: the viewer transient for the main window and minimized with it, About
+# brought to the front again over the main window. By the keyboard alone, every file dialog and
+# message gives the main window back, active and with the focus where it was, and a menu opens by
+# its key while the screen reader is slow to answer. Counts what the program tells for nothing.
+# Runs its own X display, window manager, session bus and accessibility bus, and stops them all
+# on any exit.
 #
 # Usage: atspi.sh PROGRAM TREE_TOOL DESIGN
 #   PROGRAM    the built skelmora
@@ -489,14 +492,132 @@ gone() {
     }
 }
 
+# main_active_with_focus ROLE NAME: the main window is the active window, over AT-SPI and to the
+# window manager, and the focus is on that object.
+main_active_with_focus() {
+    window_is frame "$MAIN_CAPTION" active || return 1
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$MAIN" ]] || {
+        WHY="the active window is \"$(xdotool getactivewindow getwindowname 2>/dev/null)\""
+        return 1
+    }
+    # Keys go where X has its input focus.
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$MAIN" ]] || {
+        WHY="X has its input focus on \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\""
+        return 1
+    }
+    focused_is "$1" "$2"
+}
+
+# type_into_dialog TITLE TEXT: types into the dialog's field with the focus and presses Return
+# until the dialog is gone (the first Return may only close the file name completer's list).
+type_into_dialog() {
+    poll 10 "the dialog \"$1\"" window_is_named "$1"
+    xdotool type --delay 20 "$2"
+    local i
+    for i in 1 2 3; do
+        xdotool key Return
+        sleep 0.5
+        [[ -z $(x_window "$1") ]] && return 0
+    done
+    fail "the dialog \"$1\" did not take $2"
+}
+
+# menu_key MENU_KEY ITEM ITEM_KEY: opens a menu by its access key and presses the item's key once
+# the item shows.
+menu_key() {
+    xdotool key "alt+$1"
+    poll 5 "the menu item \"$2\"" one_showing "menu item" "$2"
+    xdotool key "$3"
+}
+
+window_is_named() {
+    [[ -n $(x_window "$1") ]] || {
+        WHY="no window \"$1\" on the X display"
+        return 1
+    }
+}
+
+# What the program tells a screen reader that listens to description and selection changes,
+# counted by kind ("PropertyChange accessible-description", "SelectionChanged").
+SIGNALS=$WORK/signals.log
+signals_of() {
+    grep -c -- "$1" "$SIGNALS" || true
+}
+
+# The names and descriptions told, which a screen reader asks the program about one by one.
+texts_told() {
+    echo $(($(signals_of "PropertyChange accessible-name") +
+        $(signals_of "PropertyChange accessible-description")))
+}
+
+listening() {
+    grep -qx listening "$SIGNALS"
+}
+
 # --- the checks --------------------------------------------------------------------------------
 
+"$TREE_TOOL" --listen object:property-change:accessible-description \
+    object:property-change:accessible-name object:selection-changed \
+    >"$SIGNALS" 2>"$WORK/listener.log" &
+PIDS+=($!)
+for _ in {1..100}; do
+    listening && break
+    sleep 0.05
+done
+listening || fail "the event listener did not register (see $WORK/listener.log)"
+
 step "starting the program behind its splash"
-QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
-    "$PROGRAM" >"$WORK/program.log" 2>&1 &
+# No printing service: Print offers a PDF instead.
+CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    QT_ACCESSIBILITY=1 "$PROGRAM" >"$WORK/program.log" 2>&1 &
 PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
+# splash_reads NOTICE...: the splash is a dialog read as it shows, its picture by the name it
+# shows and the notice's lines, which blink, all showing at once; nothing else of it is read.
+splash_reads() {
+    window_is dialog "$APP_NAME" || return 1
+    local read expected
+    read=$(APP=$APP_NAME awk -F'\t' '$1 == 1 { splash = ($2 == "dialog" && $5 == ENVIRON["APP"]) }
+        splash && $1 > 1 && $3 ~ /(^|,)showing(,|$)/ && $2 != "filler" && $2 != "notification" {
+            print $2 " \"" $5 "\"" }' "$WORK/tree.tsv" | sort)
+    expected=$( (
+        echo "graphic \"$APP_NAME\""
+        for line in "$@"; do echo "label \"$line\""; done
+    ) | sort)
+    [[ $read == "$expected" ]] || {
+        WHY="the splash reads $(joined <<<"$read")"
+        return 1
+    }
+}
+poll 5 "the splash at the start" splash_reads "Please Wait, Loading Runes" \
+    "Use this time to clear your mind"
 poll 30 "the main window with its \"Cast Runes\" button" one_showing "push button" "Cast Runes"
+
+# Qt's bridge holds each key press back until the registry has answered for it, and gives up
+# waiting after 100 ms. A registry that does not answer holds every key that long.
+held_keys() {
+    grep -c "keyEventError" "$WORK/program.log" || true
+}
+# keys_held_back KEY...: presses the keys while the registry does not answer, then lets it go on.
+keys_held_back() {
+    local before
+    before=$(held_keys)
+    kill -STOP "$REGISTRY"
+    xdotool key "$@"
+    sleep 0.5
+    kill -CONT "$REGISTRY"
+    (($(held_keys) > before)) || fail "the keys $* were not held back for the screen reader"
+}
+
+step "Alt+F with a screen reader slow to answer: the menu opens and stays open"
+# Alt+F opens the menu at once; the press of Alt that began it reaches the open menu late.
+keys_held_back alt+f
+poll 5 "the File menu, open" one_showing "menu item" "View the Runes"
+# An Alt pressed in the open menu, held back as well, still closes it.
+keys_held_back alt
+poll 5 "the File menu closed by Alt" gone "menu item" "View the Runes"
+xdotool key Escape
+poll 5 "the focus on \"Cast Runes\"" focus_on_button
 
 # cast_and_read SPREAD: chooses the spread (its index in SPREAD_ITEMS), casts, tabs through its
 # stones and points at the first; sets order to its positions in reading order.
@@ -528,6 +649,16 @@ cast_and_read() {
         middle_of "$(stones | NAME=$hovered awk -F'\t' '$5 == ENVIRON["NAME"]')"
         xdotool mousemove --sync "$CX" "$CY"
         poll 5 "the reading of the stone under the pointer" hovered_reads_as_panel "$hovered"
+        # The pointer moving on over the stone tells screen readers nothing new.
+        sleep 0.3
+        told=$(signals_of "PropertyChange accessible-description")
+        for move in {1..20}; do
+            xdotool mousemove --sync $((CX + move % 5)) $((CY + move % 3))
+        done
+        sleep 0.5
+        (($(signals_of "PropertyChange accessible-description") == told)) ||
+            fail "20 moves over the stone told $(($(signals_of "PropertyChange accessible-description") - told)) descriptions"
+        passed
     fi
 }
 
@@ -554,16 +685,26 @@ poll 5 "the help panel closing" gone text "History of Runes"
 poll 5 "the focus back on the stone" focused_is graphic "$LAST_STONE"
 
 step "Positions > Present by the keyboard, then Escape"
-xdotool key alt+f Right Down Return
+xdotool key alt+f
+poll 5 "the File menu" one_showing "menu item" "View the Runes"
+xdotool key Right
+poll 5 "the Positions menu" one_showing "menu item" Present
+xdotool key Down Return
 poll 5 "the focus on the position's description" description_focused Present
 xdotool key Escape
 poll 5 "the description hidden as the clouds hide it" gone graphic Reading
 poll 5 "the focus back on the stone" focused_is graphic "$LAST_STONE"
 
 step "File > View the Runes: a modal dialog, transient for the main window"
+selections=$(signals_of "SelectionChanged")
 click "menu item" File
 click "menu item" "View the Runes"
 poll 5 "the viewer's list" combo_labelled "Rune Name"
+# The list of 41 entries is told as one list, not entry by entry as it is filled.
+sleep 0.3
+(($(signals_of "SelectionChanged") - selections <= 3)) ||
+    fail "the viewer's list told $(($(signals_of "SelectionChanged") - selections)) selections as it opened"
+passed
 poll 5 "the viewer as a dialog" window_is dialog "View the Runes" modal
 VIEWER=$(x_window "View the Runes")
 MAIN=$(x_window "$MAIN_CAPTION")
@@ -621,7 +762,9 @@ poll 5 "the viewer active again" viewer_active
 step "Escape closes the viewer"
 xdotool key Escape
 poll 5 "the viewer closing" gone "combo box"
-poll 5 "the focus back on \"Cast Runes\"" focus_on_button
+# The viewer's opening emptied the board, and its closing laid the cast out again.
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
 poll 5 "what \"Cast Runes\" tells after the viewer" button_tells "$MAIN_CAPTION"
 
 step "Help > About: a dialog that reads its version, closed by Escape"
@@ -632,7 +775,8 @@ poll 5 "the About window's version" one_showing label "Skelmora Version 4.0"
 poll 5 "the focus on OK" focused_is "push button" OK
 xdotool key Escape
 poll 5 "the About window closing" gone "push button" OK
-poll 5 "the focus back on \"Cast Runes\"" focus_on_button
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
 
 step "Help > Info, then Help > About, then About again over the main window"
 click "menu item" Help
@@ -662,5 +806,104 @@ click "menu item" About
 poll 5 "the About window in front" about_in_front
 click_in_window "HelpInfo Form" "push button" OK "About Skelmora"
 poll 5 "the About window closing" gone "push button" OK
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+
+# From here on by the keyboard alone, as a screen reader's user goes. A stone has the focus.
+step "File > Save Spread, then the main window again"
+MAIN=$(x_window "$MAIN_CAPTION")
+xdotool key Tab
+poll 5 "the focus on the first stone" focused_is graphic "${order[0]}"
+texts=$(texts_told)
+menu_key f "Save Spread" s
+poll 10 "the Save dialog" window_is_named "Save Rune Spread"
+# The dialog is told of as it shows, not part by part as it is set up (43 names and descriptions
+# when it was not).
+sleep 0.5
+(($(texts_told) - texts <= 5)) ||
+    fail "opening the Save dialog told $(($(texts_told) - texts)) names and descriptions"
+passed
+type_into_dialog "Save Rune Spread" "$WORK/saved.spd"
+[[ -s $WORK/saved.spd ]] || fail "Save wrote no $WORK/saved.spd"
+poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
+
+step "File > Save Spread given up with Escape"
+menu_key f "Save Spread" s
+poll 10 "the Save dialog" window_is_named "Save Rune Spread"
+xdotool key Escape
+poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
+
+step "File > Print Spread with no printing service: the PDF declined"
+names=$(signals_of "PropertyChange accessible-name")
+menu_key f "Print Spread" p
+poll 10 "the message offering a PDF" window_is_named "$APP_NAME"
+# The pages are filled, a reading for each stone, unseen and untold: the message's own names
+# alone are told.
+sleep 0.3
+(($(signals_of "PropertyChange accessible-name") - names <= ${#order[@]})) ||
+    fail "printing told $(($(signals_of "PropertyChange accessible-name") - names)) names"
+passed
+xdotool key n
+poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
+
+step "File > Load Spread of a file that is no spread file, and its message"
+printf 'not a spread\r\n' >"$WORK/bad.spd"
+menu_key f "Load Spread" l
+type_into_dialog "Choose Rune Spread" "$WORK/bad.spd"
+poll 10 "the message refusing the file" window_is_named "$APP_NAME"
+xdotool key Return
+# Load empties the board first, so the focus has gone to "Cast Runes".
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+
+step "File > Load Spread given up with Escape"
+menu_key f "Load Spread" l
+poll 10 "the Open dialog" window_is_named "Choose Rune Spread"
+xdotool key Escape
+poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+
+# message_shows TEXT: the message box shows a text that begins with TEXT.
+message_shows() {
+    window_is "alert message" "$APP_NAME" || return 1
+    [[ -n $(rows label | TEXT=$1 awk -F'\t' 'index($5, ENVIRON["TEXT"]) == 1') ]] || {
+        WHY="no label of the message begins with \"$1\": $(rows label | field 5 | joined)"
+        return 1
+    }
+}
+
+# Each message closed by Return, the spread chosen and nothing cast.
+step "${SPREAD_ITEMS[0]} chosen: Save, Print and Load of a missing file, each with its message"
+menu_key s "${SPREAD_ITEMS[0]}" Return
+MAIN_CAPTION=${SPREAD_CAPTIONS[0]}
+poll 5 "the window's caption after choosing the spread" window_caption_is "$MAIN_CAPTION"
+menu_key f "Save Spread" s
+poll 10 "the message asking for a cast first" message_shows "You have to Cast the Runes first"
+xdotool key Return
+poll 5 "the main window active after Save's message, the focus on \"Cast Runes\"" \
+    main_active_with_focus "push button" "Cast Runes"
+menu_key f "Print Spread" p
+poll 10 "the message asking for a cast first" message_shows "You have to Cast the Runes First!"
+xdotool key Return
+poll 5 "the main window active after Print's message, the focus on \"Cast Runes\"" \
+    main_active_with_focus "push button" "Cast Runes"
+menu_key f "Load Spread" l
+type_into_dialog "Choose Rune Spread" "$WORK/missing.spd"
+poll 10 "the message of a missing file" message_shows "File doesn't exist"
+xdotool key Return
+poll 5 "the main window active after Load's message, the focus on \"Cast Runes\"" \
+    main_active_with_focus "push button" "Cast Runes"
+
+step "Help > Info by the keyboard: its name said, the keyboard left with the main window"
+menu_key h Info f
+poll 5 "the splash as a dialog named as it shows" window_is dialog "$APP_NAME"
+poll 5 "the splash's picture alone" splash_reads
+poll 5 "a notification of the splash's name" one_showing notification "$APP_NAME"
+poll 5 "the main window active during Info, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
+# Its six seconds, then the main window still.
+poll 10 "the splash closing" gone dialog "$APP_NAME"
+poll 5 "the main window active after Info, the focus on \"Cast Runes\"" main_active_with_focus \
+    "push button" "Cast Runes"
 
 echo "atspi: $CHECKS passed, 0 failed"

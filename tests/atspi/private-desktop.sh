@@ -4,7 +4,8 @@
 # bus that starts no service on demand and the accessibility bus with its registry, nothing of
 # the caller's desktop. Sourced; start_private_desktop needs WORK (a folder of its own), PIDS (an
 # array it adds every process it starts to, for the caller to stop) and the caller's step and
-# fail, and exports DISPLAY, DBUS_SESSION_BUS_ADDRESS and A11Y_BUS; stop_started stops them.
+# fail, exports DISPLAY, DBUS_SESSION_BUS_ADDRESS and A11Y_BUS and sets REGISTRY to the AT-SPI
+# registry's id; stop_started stops them.
 
 start_private_desktop() {
     mkdir -p "$WORK/home" "$WORK/runtime"
@@ -70,7 +71,8 @@ CONF
     mapfile -t -O "${#PIDS[@]}" PIDS < <(ps -o pid= --ppid "$LAUNCHER" | tr -d " " || true)
 
     /usr/libexec/at-spi2-registryd >"$WORK/registry.log" 2>&1 &
-    PIDS+=($!)
+    REGISTRY=$!
+    PIDS+=("$REGISTRY")
     registry_owned() {
         [[ $(gdbus call --address "$A11Y_BUS" --dest org.freedesktop.DBus \
             --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
@@ -90,6 +92,8 @@ stop_started() {
     local pid i
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         kill "${PIDS[i]}" 2>/dev/null || true
+        # One stopped by a check that failed takes the signal once it goes on.
+        kill -CONT "${PIDS[i]}" 2>/dev/null || true
     done
     for pid in "${PIDS[@]}"; do
         for _ in {1..50}; do

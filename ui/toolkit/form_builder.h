@@ -10,6 +10,7 @@
 #include "ui/toolkit/control_placer.h"
 #include "ui/toolkit/design.h"
 #include "ui/toolkit/form_timer.h"
+#include "ui/toolkit/held_keys.h"
 #include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
@@ -92,6 +93,7 @@ void openFirstMenuWithF10(QMenuBar* bar);
 template <class Id, std::size_t N>
 MenuItems<Id, N> buildMenus(QMenuBar* bar, const std::array<MenuRow<Id>, N>& table) {
     openFirstMenuWithF10(bar);
+    ignoreAltsHeldBackPastAMenu();
     std::array<QAction*, N> built{};
     for (std::size_t i = 0; i < N; ++i) {
         const MenuRow<Id>& row = table[i];
