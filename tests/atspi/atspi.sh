@@ -598,13 +598,17 @@ poll 30 "the main window with its \"Cast Runes\" button" one_showing "push butto
 held_keys() {
     grep -c "keyEventError" "$WORK/program.log" || true
 }
-# keys_held_back KEY...: presses the keys while the registry does not answer, then lets it go on.
+# keys_held_back KEY...: presses the keys while the registry does not answer, and lets it go on
+# once Qt has given up waiting, which hands on every key it held.
 keys_held_back() {
     local before
     before=$(held_keys)
     kill -STOP "$REGISTRY"
     xdotool key "$@"
-    sleep 0.5
+    for _ in {1..100}; do
+        (($(held_keys) > before)) && break
+        sleep 0.05
+    done
     kill -CONT "$REGISTRY"
     (($(held_keys) > before)) || fail "the keys $* were not held back for the screen reader"
 }
