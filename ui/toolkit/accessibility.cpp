@@ -3,57 +3,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFocusFrame>
-#include <QLabel>
+#include <QHash>
 #include <QVariant>
 
 #include "ui/toolkit/announcement.h"
-#include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
 namespace {
-
-bool isPictureCaption(const QWidget* widget) {
-    const auto* label = qobject_cast<const QLabel*>(widget);
-    return label && qobject_cast<const PictureBox*>(label->buddy());
-}
-
-// Read as part of the control: a picture's caption, and a focus mark, which Qt's own widgets
-// leave out too.
-bool isPartOfAnother(const QWidget* widget) {
-    return isPictureCaption(widget) || qobject_cast<const QFocusFrame*>(widget);
-}
-
-class ClientAreaAccessible final : public QAccessibleWidget {
-public:
-    explicit ClientAreaAccessible(ClientArea* area)
-        : QAccessibleWidget(area, QAccessible::Client), area_(area) {}
-
-    int childCount() const override { return static_cast<int>(readingOrder().size()); }
-
-    QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> order = readingOrder();
-        return index >= 0 && index < order.size()
-                   ? QAccessible::queryAccessibleInterface(order[index])
-                   : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        if (!child) {
-            return -1;
-        }
-        return static_cast<int>(readingOrder().indexOf(qobject_cast<QWidget*>(child->object())));
-    }
-
-private:
-    QList<QWidget*> readingOrder() const {
-        QList<QWidget*> order = area_->readingOrder();
-        order.removeIf(isPartOfAnother);
-        return order;
-    }
-
-    ClientArea* area_;
-};
 
 // Shown to screen readers while it has a text, whether or not the widget is.
 class AnnouncementAccessible final : public QAccessibleWidget {
@@ -84,6 +40,11 @@ public:
 
 constexpr char kReadAsDialog[] = "skelmoraReadAsDialog";
 
+QHash<QString, AccessibleMaker>& makers() {
+    static QHash<QString, AccessibleMaker> makers;
+    return makers;
+}
+
 // Asked for each class of an object from the most derived up, before Qt's own classes.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -93,19 +54,11 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     if (widget->property(kReadAsDialog).toBool()) {
         return new DialogAccessible(widget);
     }
-    if (className == QLatin1String("skelmora::ClientArea")) {
-        return new ClientAreaAccessible(static_cast<ClientArea*>(widget));
-    }
-    if (className == QLatin1String("skelmora::PictureBox")) {
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
-    }
-    if (className == QLatin1String("skelmora::DialogWindow")) {
-        return new DialogAccessible(widget);
-    }
     if (className == QLatin1String("skelmora::Announcement")) {
         return new AnnouncementAccessible(static_cast<Announcement*>(widget));
     }
-    return nullptr;
+    const AccessibleMaker make = makers().value(className);
+    return make ? make(widget) : nullptr;
 }
 
 }  // namespace
@@ -121,6 +74,15 @@ UntoldToScreenReaders::UntoldToScreenReaders()
 
 UntoldToScreenReaders::~UntoldToScreenReaders() {
     QAccessible::installUpdateHandler(previous_);
+}
+
+void installAccessibleInterface(const char* className, AccessibleMaker make) {
+    installAccessibleInterfaces();
+    makers().insert(QLatin1String(className), make);
+}
+
+QAccessibleInterface* accessibleAsDialog(QWidget* window) {
+    return new DialogAccessible(window);
 }
 
 void readAsDialog(QWidget& window) {

@@ -2,17 +2,26 @@
 #pragma once
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 class QString;
 class QWidget;
 
 namespace skelmora {
 
-// Tells Qt, once, how screen readers see the toolkit's own widgets: a picture is an image, a
-// window's client area lists its controls in the order Tab visits them (a picture's caption label
-// being part of the picture, not an object of its own, and a focus mark none at all), a dialog
-// window is a dialog, modal while it is shown modally, and an announcement is a notification. The
-// widgets concerned ask for it when they are made, before any screen reader can ask about them.
+// Tells Qt, once, how screen readers see the toolkit's own widgets: a window read as a dialog is
+// a dialog, an announcement is a notification, and each class named to
+// `installAccessibleInterface` is as its maker says. The widgets concerned ask for it when they
+// are made, before any screen reader can ask about them.
 void installAccessibleInterfaces();
+
+// How screen readers see the widgets of one of the toolkit's classes (as its meta-object names
+// it, "skelmora::PictureBox"), and its subclasses' unless they have one of their own. The class's
+// own file says so as its first widget is made, which keeps this one free of the classes.
+using AccessibleMaker = QAccessibleInterface* (*)(QWidget* widget);
+void installAccessibleInterface(const char* className, AccessibleMaker make);
+
+// A dialog, modal while it is shown modally.
+QAccessibleInterface* accessibleAsDialog(QWidget* window);
 
 // Has screen readers read a window that only shows things, with nothing to use, as a dialog: its
 // name, then the texts it shows, as it comes up. Called before anything else is done to it.

@@ -4,8 +4,9 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "ui/toolkit/design.h"
+#include "core/rgb.h"
 #include "ui/toolkit/focus_mark.h"
+#include "ui/toolkit/looks.h"
 
 namespace skelmora {
 

@@ -7,31 +7,11 @@
 #include "core/rgb.h"
 #include "core/rows_in_id_order.h"
 #include "core/twip_rect.h"
+#include "ui/toolkit/looks.h"
 
 namespace skelmora {
 
 enum class ControlKind { Picture, Label, Button, TextBox, ComboBox };
-
-// The design's font names; the toolkit maps them to free fonts that every machine has.
-enum class FontFace {
-    Default,
-    System,
-    MsSansSerif,
-    TimesNewRoman,
-    SansNarrow,  // fits the help texts' 57-character lines into their boxes
-};
-
-struct FontDesign {
-    FontFace face = FontFace::Default;
-    double points = 0;
-    bool bold = false;
-    bool italic = false;
-
-    friend constexpr bool operator==(const FontDesign&, const FontDesign&) = default;
-};
-
-enum class PictureFit { Stretch, Natural };
-enum class TextAlign { Left, Centre };
 
 // One control of a window's design, without its id.
 struct ControlLook {

@@ -9,7 +9,11 @@
 namespace skelmora {
 
 DialogWindow::DialogWindow(QWidget* owner) : QWidget(owner) {
-    installAccessibleInterfaces();
+    static const bool installed = [] {
+        installAccessibleInterface("skelmora::DialogWindow", &accessibleAsDialog);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 // Reached only when the control with the focus has no use for Escape: an open drop-down list

@@ -5,7 +5,7 @@
 #include <QFont>
 
 #include "core/rgb.h"
-#include "ui/toolkit/design.h"
+#include "ui/toolkit/looks.h"
 
 namespace skelmora {
 

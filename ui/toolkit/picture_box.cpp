@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/picture_box.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
+#include <QFocusFrame>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,9 +12,66 @@
 #include "ui/toolkit/fonts.h"
 
 namespace skelmora {
+namespace {
 
+bool isPictureCaption(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label && qobject_cast<const PictureBox*>(label->buddy());
+}
+
+// Read as part of the control: a picture's caption, and a focus mark, which Qt's own widgets
+// leave out too.
+bool isPartOfAnother(const QWidget* widget) {
+    return isPictureCaption(widget) || qobject_cast<const QFocusFrame*>(widget);
+}
+
+class ClientAreaAccessible final : public QAccessibleWidget {
+public:
+    explicit ClientAreaAccessible(ClientArea* area)
+        : QAccessibleWidget(area, QAccessible::Client), area_(area) {}
+
+    int childCount() const override { return static_cast<int>(readingOrder().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> order = readingOrder();
+        return index >= 0 && index < order.size()
+                   ? QAccessible::queryAccessibleInterface(order[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) {
+            return -1;
+        }
+        return static_cast<int>(readingOrder().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> readingOrder() const {
+        QList<QWidget*> order = area_->readingOrder();
+        order.removeIf(isPartOfAnother);
+        return order;
+    }
+
+    ClientArea* area_;
+};
+
+}  // namespace
+
+// A picture is an image; a client area lists its controls in the order Tab visits them.
 PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(fit) {
-    installAccessibleInterfaces();
+    static const bool installed = [] {
+        installAccessibleInterface("skelmora::PictureBox",
+                                   [](QWidget* widget) -> QAccessibleInterface* {
+                                       return new QAccessibleWidget(widget, QAccessible::Graphic);
+                                   });
+        installAccessibleInterface(
+            "skelmora::ClientArea", [](QWidget* widget) -> QAccessibleInterface* {
+                return new ClientAreaAccessible(static_cast<ClientArea*>(widget));
+            });
+        return true;
+    }();
+    Q_UNUSED(installed);
     setMouseTracking(true);
 }
 

@@ -6,8 +6,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/toolkit/design.h"
+#include "core/rgb.h"
 #include "ui/toolkit/focus_mark.h"
+#include "ui/toolkit/looks.h"
 
 namespace skelmora {
 
