@@ -4,8 +4,8 @@
 #include "app/program.h"
 #include "app/start_up.h"
 #include "core/random_source.h"
-#include "ui/toolkit/file_dialogs.h"
-#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/dialogs/file_dialogs.h"
+#include "ui/toolkit/dialogs/message_box.h"
 #include "ui/toolkit/page_printer.h"
 
 int main(int argc, char* argv[]) {

@@ -2,7 +2,7 @@
 #include "app/program.h"
 
 #include "ui/print/print_spread.h"
-#include "ui/toolkit/dialog_window.h"
+#include "ui/toolkit/dialogs/dialog_window.h"
 
 namespace skelmora {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/built_in_text.h"
 #include "core/spread_catalogue.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/pictures.h"
-#include "ui/toolkit/qt_settings.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/pictures.h"
+#include "ui/toolkit/desktop/qt_settings.h"
 
 namespace skelmora {
 

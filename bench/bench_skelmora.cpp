@@ -36,10 +36,10 @@
 #include "tests/support/fakes.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/pictures.h"
-#include "ui/toolkit/sorted_combo_box.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/pictures.h"
+#include "ui/toolkit/controls/sorted_combo_box.h"
 #include "ui/viewer/information.h"
 
 using namespace skelmora;

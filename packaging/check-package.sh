@@ -257,8 +257,8 @@ for library in $qt_libraries; do
 done
 # Each Liberation family the program asks for comes from the package that fontconfig takes it
 # from here, where the layout was measured.
-families=$(grep -o '"Liberation [^"]*"' ui/toolkit/fonts.cpp | tr -d '"' | sort -u)
-[[ -n $families ]] || fail "ui/toolkit/fonts.cpp names no Liberation font"
+families=$(grep -o '"Liberation [^"]*"' ui/toolkit/controls/fonts.cpp | tr -d '"' | sort -u)
+[[ -n $families ]] || fail "ui/toolkit/controls/fonts.cpp names no Liberation font"
 while IFS= read -r family; do
   { IFS= read -r matched && IFS= read -r file; } < <(fc-match -f '%{family[0]}\n%{file}\n' "$family")
   [[ $matched == "$family" ]] || fail "$family is not installed here: fontconfig gives $matched"

@@ -18,9 +18,11 @@ cores=$(nproc)
 jobs=$((cores < 4 ? cores + 1 : 4))
 
 step scripts/setup.sh
-# The habits a check can hold: the C++ sources' format and the shell scripts' soundness.
+# The habits a check can hold: the C++ sources' format, the shell scripts' soundness and the
+# toolkit's rooms including one another only as their READMEs allow.
 step scripts/check-format.sh
 step scripts/check-shell.sh
+step scripts/check-rooms.sh
 step cmake --preset test
 step cmake --build --preset test
 step scripts/check-connects.sh build/test

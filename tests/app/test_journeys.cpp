@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "tests/support/journeys.h"
-#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/controls/fonts.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/journeys.h"
-#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/controls/fonts.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;

@@ -18,8 +18,8 @@
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
-#include "ui/toolkit/text_box.h"
-#include "ui/toolkit/twips.h"
+#include "ui/toolkit/controls/text_box.h"
+#include "ui/toolkit/forms/twips.h"
 
 namespace skelmora::testing {
 

@@ -9,8 +9,8 @@
 
 #include "tests/support/scripted_random_source.h"
 #include "ui/main/services.h"
-#include "ui/toolkit/file_dialogs.h"
-#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/dialogs/file_dialogs.h"
+#include "ui/toolkit/dialogs/message_box.h"
 #include "ui/toolkit/page_printer.h"
 
 namespace skelmora::testing {

@@ -24,7 +24,7 @@
 #include "app/program.h"
 #include "tests/support/board_rules.h"
 #include "tests/support/fakes.h"
-#include "ui/toolkit/sorted_combo_box.h"
+#include "ui/toolkit/controls/sorted_combo_box.h"
 
 namespace skelmora::testing {
 

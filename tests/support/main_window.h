@@ -14,9 +14,9 @@
 #include "tests/support/fakes.h"
 #include "tests/support/main_window_design.h"
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/pictures.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/pictures.h"
 
 namespace skelmora::testing {
 

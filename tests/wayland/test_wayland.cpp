@@ -16,12 +16,12 @@
 #include "tests/support/fakes.h"
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/message_box.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/sorted_combo_box.h"
-#include "ui/toolkit/twips.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/sorted_combo_box.h"
+#include "ui/toolkit/dialogs/message_box.h"
+#include "ui/toolkit/forms/twips.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;

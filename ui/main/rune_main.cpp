@@ -13,14 +13,14 @@
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
 #include "ui/main/rune_main_design.h"
-#include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/announcement.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/dialog_window.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/pictures.h"
-#include "ui/toolkit/text_box.h"
-#include "ui/toolkit/twips.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/pictures.h"
+#include "ui/toolkit/controls/text_box.h"
+#include "ui/toolkit/desktop/accessibility.h"
+#include "ui/toolkit/desktop/announcement.h"
+#include "ui/toolkit/dialogs/dialog_window.h"
+#include "ui/toolkit/forms/twips.h"
 
 namespace skelmora {
 

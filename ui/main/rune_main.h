@@ -13,9 +13,9 @@
 #include "core/spread_catalogue.h"
 #include "ui/main/rune_main_ids.h"
 #include "ui/main/services.h"
-#include "ui/toolkit/control_placer.h"
-#include "ui/toolkit/form_builder.h"
-#include "ui/toolkit/pictures.h"
+#include "ui/toolkit/controls/pictures.h"
+#include "ui/toolkit/forms/control_placer.h"
+#include "ui/toolkit/forms/form_builder.h"
 
 class QPushButton;
 

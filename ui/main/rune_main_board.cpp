@@ -6,12 +6,12 @@
 #include "core/built_in_text.h"
 #include "core/cast_engine.h"
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/announcement.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/focus_mark.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/text_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/text_box.h"
+#include "ui/toolkit/desktop/accessibility.h"
+#include "ui/toolkit/desktop/announcement.h"
+#include "ui/toolkit/desktop/focus_mark.h"
 
 namespace skelmora {
 

@@ -10,7 +10,7 @@
 
 #include "core/spread_rows.h"
 #include "ui/main/rune_main_ids.h"
-#include "ui/toolkit/design.h"
+#include "ui/toolkit/forms/design.h"
 
 namespace skelmora::rune_main_design {
 

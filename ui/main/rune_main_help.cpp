@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help panels that open over the clouds.
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/text_box.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/text_box.h"
 
 namespace skelmora {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/focus_mark.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/text_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/text_box.h"
+#include "ui/toolkit/desktop/focus_mark.h"
 
 namespace skelmora {
 

@@ -3,9 +3,9 @@
 #include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/focus_mark.h"
-#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/desktop/focus_mark.h"
 
 namespace skelmora {
 

@@ -6,8 +6,8 @@
 #include "io/spread_file.h"
 #include "ui/main/rune_main.h"
 #include "ui/main/spread_file_messages.h"
-#include "ui/toolkit/file_dialogs.h"
-#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/dialogs/file_dialogs.h"
+#include "ui/toolkit/dialogs/message_box.h"
 
 namespace skelmora {
 namespace {

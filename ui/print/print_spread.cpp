@@ -5,12 +5,12 @@
 
 #include "core/built_in_text.h"
 #include "ui/print/print_messages.h"
-#include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/file_dialogs.h"
-#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/desktop/accessibility.h"
+#include "ui/toolkit/dialogs/file_dialogs.h"
+#include "ui/toolkit/dialogs/message_box.h"
 #include "ui/toolkit/page_printer.h"
-#include "ui/toolkit/picture_box.h"
 
 namespace skelmora {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/print/prn_spread.h"
 
-#include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/controls/caption_label.h"
 
 namespace skelmora {
 

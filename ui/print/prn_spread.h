@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "ui/print/prn_spread_design.h"
-#include "ui/toolkit/control_placer.h"
-#include "ui/toolkit/form_builder.h"
+#include "ui/toolkit/forms/control_placer.h"
+#include "ui/toolkit/forms/form_builder.h"
 #include "ui/toolkit/page_printer.h"
 
 namespace skelmora {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "ui/toolkit/design.h"
+#include "ui/toolkit/forms/design.h"
 
 namespace skelmora::prn_spread_design {
 

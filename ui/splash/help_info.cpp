@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
 
 namespace skelmora {
 

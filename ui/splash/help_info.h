@@ -3,9 +3,9 @@
 
 #include "ui/splash/help_info_design.h"
 #include "ui/splash/main_window_showing.h"
-#include "ui/toolkit/control_placer.h"
-#include "ui/toolkit/dialog_window.h"
-#include "ui/toolkit/form_builder.h"
+#include "ui/toolkit/dialogs/dialog_window.h"
+#include "ui/toolkit/forms/control_placer.h"
+#include "ui/toolkit/forms/form_builder.h"
 
 class QPushButton;
 

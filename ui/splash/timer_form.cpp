@@ -3,10 +3,10 @@
 
 #include <QCloseEvent>
 
-#include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/announcement.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/desktop/accessibility.h"
+#include "ui/toolkit/desktop/announcement.h"
 
 namespace skelmora {
 

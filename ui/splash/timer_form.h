@@ -5,9 +5,9 @@
 
 #include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form_design.h"
-#include "ui/toolkit/control_placer.h"
-#include "ui/toolkit/form_builder.h"
-#include "ui/toolkit/window_slot.h"
+#include "ui/toolkit/forms/control_placer.h"
+#include "ui/toolkit/forms/form_builder.h"
+#include "ui/toolkit/forms/window_slot.h"
 
 namespace skelmora {
 

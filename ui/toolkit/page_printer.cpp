@@ -22,9 +22,9 @@
 #include <thread>
 
 #include "io/file_save.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/control_placer.h"
-#include "ui/toolkit/twips.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/forms/control_placer.h"
+#include "ui/toolkit/forms/twips.h"
 
 namespace skelmora {
 namespace {

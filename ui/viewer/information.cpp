@@ -9,12 +9,12 @@
 
 #include "core/built_in_text.h"
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/announcement.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/sorted_combo_box.h"
-#include "ui/toolkit/twips.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/sorted_combo_box.h"
+#include "ui/toolkit/desktop/accessibility.h"
+#include "ui/toolkit/desktop/announcement.h"
+#include "ui/toolkit/forms/twips.h"
 
 namespace skelmora {
 

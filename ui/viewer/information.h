@@ -5,10 +5,10 @@
 
 #include "core/cast_slots.h"
 #include "core/rune_catalogue.h"
-#include "ui/toolkit/control_placer.h"
-#include "ui/toolkit/dialog_window.h"
-#include "ui/toolkit/form_builder.h"
-#include "ui/toolkit/window_slot.h"
+#include "ui/toolkit/dialogs/dialog_window.h"
+#include "ui/toolkit/forms/control_placer.h"
+#include "ui/toolkit/forms/form_builder.h"
+#include "ui/toolkit/forms/window_slot.h"
 #include "ui/viewer/information_design.h"
 
 namespace skelmora {

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "core/spread_catalogue.h"
-#include "ui/toolkit/design.h"
+#include "ui/toolkit/forms/design.h"
 
 namespace skelmora::information_design {
 

@@ -17,12 +17,12 @@
 #include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/announcement.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/text_box.h"
-#include "ui/toolkit/twips.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/text_box.h"
+#include "ui/toolkit/desktop/announcement.h"
+#include "ui/toolkit/forms/twips.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;

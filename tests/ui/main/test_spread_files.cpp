@@ -15,9 +15,9 @@
 
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
-#include "ui/toolkit/file_dialogs.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/qt_settings.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/desktop/qt_settings.h"
+#include "ui/toolkit/dialogs/file_dialogs.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;

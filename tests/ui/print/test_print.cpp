@@ -16,9 +16,9 @@
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
 #include "ui/print/prn_spread.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/picture_box.h"
 #include "ui/toolkit/system_paper.h"
 
 using namespace skelmora;

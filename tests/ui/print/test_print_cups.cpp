@@ -19,7 +19,7 @@
 #include "tests/ui/print/pdf_document.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
-#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/page_printer.h"
 #include "ui/toolkit/system_paper.h"
 

@@ -10,12 +10,12 @@
 #include "ui/splash/help_info.h"
 #include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form.h"
-#include "ui/toolkit/announcement.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/twips.h"
-#include "ui/toolkit/window_slot.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/desktop/announcement.h"
+#include "ui/toolkit/forms/twips.h"
+#include "ui/toolkit/forms/window_slot.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;

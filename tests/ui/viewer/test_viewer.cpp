@@ -13,11 +13,11 @@
 #include "tests/support/main_window.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
-#include "ui/toolkit/announcement.h"
-#include "ui/toolkit/caption_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/sorted_combo_box.h"
+#include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/picture_box.h"
+#include "ui/toolkit/controls/sorted_combo_box.h"
+#include "ui/toolkit/desktop/announcement.h"
 #include "ui/viewer/information.h"
 
 using namespace skelmora;

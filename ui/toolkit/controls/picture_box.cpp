@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/toolkit/controls/picture_box.h"
+
+#include <QAccessibleWidget>
+#include <QFocusEvent>
+#include <QFocusFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/desktop/accessibility.h"
+
+namespace skelmora {
+namespace {
+
+bool isPictureCaption(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label && qobject_cast<const PictureBox*>(label->buddy());
+}
+
+// Read as part of the control: a picture's caption, and a focus mark, which Qt's own widgets
+// leave out too.
+bool isPartOfAnother(const QWidget* widget) {
+    return isPictureCaption(widget) || qobject_cast<const QFocusFrame*>(widget);
+}
+
+class ClientAreaAccessible final : public QAccessibleWidget {
+public:
+    explicit ClientAreaAccessible(ClientArea* area)
+        : QAccessibleWidget(area, QAccessible::Client), area_(area) {}
+
+    int childCount() const override { return static_cast<int>(readingOrder().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> order = readingOrder();
+        return index >= 0 && index < order.size()
+                   ? QAccessible::queryAccessibleInterface(order[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) {
+            return -1;
+        }
+        return static_cast<int>(readingOrder().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> readingOrder() const {
+        QList<QWidget*> order = area_->readingOrder();
+        order.removeIf(isPartOfAnother);
+        return order;
+    }
+
+    ClientArea* area_;
+};
+
+}  // namespace
+
+// A picture is an image; a client area lists its controls in the order Tab visits them.
+PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(fit) {
+    static const bool installed = [] {
+        installAccessibleInterface("skelmora::PictureBox",
+                                   [](QWidget* widget) -> QAccessibleInterface* {
+                                       return new QAccessibleWidget(widget, QAccessible::Graphic);
+                                   });
+        installAccessibleInterface(
+            "skelmora::ClientArea", [](QWidget* widget) -> QAccessibleInterface* {
+                return new ClientAreaAccessible(static_cast<ClientArea*>(widget));
+            });
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setMouseTracking(true);
+}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::setBackgroundColour(Rgb colour) {
+    background_ = colour;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void PictureBox::setTakesKeyboardFocus(bool takes) {
+    setFocusPolicy(takes ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!picture_.isNull()) {
+        // A natural-size picture is scaled too where its pixel ratio is not the screen's, as a
+        // twice-size picture on a screen of ratio 1.5 is.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (fit_ == PictureFit::Stretch) {
+            painter.drawPixmap(rect(), picture_);
+        } else {
+            painter.drawPixmap(0, 0, picture_);
+        }
+    }
+    // At the very edge, over the dark ground around a stone.
+    if (showsFocusMark()) {
+        FocusMark::paint(painter, *this, rect());
+    }
+}
+
+// Only the keyboard's Tab and Shift+Tab count: focus coming back with the window's activation
+// must not act again.
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    focusMark_.focusIn(event->reason());
+    update();
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        Q_EMIT focused();
+    }
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    focusMark_.focusOut(event->reason());
+    update();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT pointerMoved();
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT clicked();
+    }
+    event->accept();
+}
+
+// Qt moves the focus on from a control that is being hidden or disabled as if Tab had been
+// pressed. That is no move of the user's: the next control takes the focus as given by the
+// program, so it neither acts as one reached by Tab nor shows a keyboard user's mark.
+bool ClientArea::focusNextPrevChild(bool next) {
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !isAncestorOf(focus) || (focus->isVisible() && focus->isEnabled())) {
+        return PictureBox::focusNextPrevChild(next);
+    }
+    for (QWidget* candidate = focus->nextInFocusChain(); candidate != focus;
+         candidate = candidate->nextInFocusChain()) {
+        if (candidate->window() == window() && candidate->isVisible() && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    focus->clearFocus();
+    return true;
+}
+
+void ClientArea::setReadingOrder(const QList<QWidget*>& controls) {
+    readingOrder_.clear();
+    for (QWidget* control : controls) {
+        readingOrder_ << control;
+    }
+}
+
+// Children are kept back to front, the order they are painted in.
+QList<QWidget*> ClientArea::readingOrder() const {
+    QList<QWidget*> order;
+    for (const QPointer<QWidget>& control : readingOrder_) {
+        if (control && control->parentWidget() == this) {
+            order << control.data();
+        }
+    }
+    const QObjectList& children = this->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        auto* control = qobject_cast<QWidget*>(*child);
+        if (control && !control->isWindow() && !order.contains(control)) {
+            order << control;
+        }
+    }
+    return order;
+}
+
+}  // namespace skelmora

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/toolkit/controls/pictures.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+
+namespace skelmora {
+
+QString twiceSizePath(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= path.lastIndexOf(u'/')) {
+        return path + QStringLiteral("@2x");
+    }
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
+namespace {
+
+// Past four a batch gets no faster on a busy machine, and every thread keeps its stack and its
+// allocation arena in memory.
+constexpr int kMostDecodingThreads = 4;
+
+QImage loadImage(const QString& path, qreal ratio) {
+    if (ratio > 1.0) {
+        QImage sharp(twiceSizePath(path));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return QImage(path);
+}
+
+}  // namespace
+
+// Not through Qt's pixmap cache, which would keep the picture of a window long closed (the
+// splash's, About's) for the rest of the run: a window loaded afresh decodes its pictures again.
+QPixmap loadPicture(const QString& path, qreal ratio) {
+    return QPixmap::fromImage(loadImage(path, ratio));
+}
+
+// The densest screen rather than the primary one: a window moved there stays sharp, and on a
+// less dense screen the picture is only scaled down, which loses nothing.
+QPixmap loadPicture(const QString& path) {
+    return loadPicture(path, qGuiApp->devicePixelRatio());
+}
+
+namespace {
+
+// Kept for the whole run, so that a batch of pictures starts no thread of its own.
+QThreadPool& decodingThreads() {
+    static QPointer<QThreadPool> pool;
+    if (pool.isNull()) {
+        pool = new QThreadPool(qApp);
+        pool->setMaxThreadCount(
+            std::clamp(QThread::idealThreadCount() - 1, 1, kMostDecodingThreads - 1));
+    }
+    return *pool;
+}
+
+}  // namespace
+
+PictureLoad::PictureLoad(std::vector<QString> paths)
+    : paths_(std::move(paths)), images_(paths_.size()), ratio_(qGuiApp->devicePixelRatio()) {
+    QThreadPool& pool = decodingThreads();
+    helpers_ = std::min(pool.maxThreadCount(), static_cast<int>(paths_.size()) - 1);
+    for (int helper = 0; helper < helpers_; ++helper) {
+        pool.start([this] {
+            decodeWhatIsLeft();
+            helpersDone_.release();
+        });
+    }
+}
+
+PictureLoad::~PictureLoad() {
+    helpersDone_.acquire(std::max(helpers_, 0));
+}
+
+// Each thread, the caller's too, takes the next picture no other has taken.
+void PictureLoad::decodeWhatIsLeft() {
+    for (std::size_t i; (i = next_.fetch_add(1)) < paths_.size();) {
+        images_[i] = loadImage(paths_[i], ratio_);
+    }
+}
+
+std::vector<QPixmap> PictureLoad::take() {
+    decodeWhatIsLeft();
+    helpersDone_.acquire(std::max(helpers_, 0));
+    helpers_ = 0;
+    std::vector<QPixmap> pictures;
+    pictures.reserve(images_.size());
+    for (QImage& image : images_) {
+        pictures.push_back(QPixmap::fromImage(std::move(image)));
+    }
+    return pictures;
+}
+
+PictureStore::PictureStore(std::vector<QString> paths)
+    : paths_(std::move(paths)), held_(paths_.size()) {}
+
+QPixmap PictureStore::picture(std::size_t index) {
+    QPixmap& held = held_.at(index);
+    if (held.isNull()) {
+        held = loadPicture(paths_.at(index));
+    }
+    return held;
+}
+
+void PictureStore::decode(const std::vector<std::size_t>& indexes) {
+    std::vector<std::size_t> missing;
+    for (std::size_t index : indexes) {
+        if (held_.at(index).isNull() && std::ranges::find(missing, index) == missing.end()) {
+            missing.push_back(index);
+        }
+    }
+    if (missing.size() < 2) {
+        for (std::size_t index : missing) {
+            picture(index);
+        }
+        return;
+    }
+    std::vector<QString> paths;
+    for (std::size_t index : missing) {
+        paths.push_back(paths_.at(index));
+    }
+    PictureLoad load(std::move(paths));
+    std::vector<QPixmap> decoded = load.take();
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        held_.at(missing[i]) = std::move(decoded[i]);
+    }
+}
+
+// A copy in a control shares the store's decoded picture, which is then not the store's alone.
+void PictureStore::letGoOfUnused() {
+    for (QPixmap& held : held_) {
+        if (!held.isNull() && held.isDetached()) {
+            held = QPixmap();
+        }
+    }
+}
+
+std::size_t PictureStore::heldCount() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(held_, [](const QPixmap& held) { return !held.isNull(); }));
+}
+
+namespace {
+
+// The icons loaded so far, for the rest of the run. Qt's window icons put their scaled pictures in
+// the application's pixmap cache under the icon's identity, so a window built again with an icon
+// of its own left one more entry there at every opening, up to the cache's 10 MiB. Held by the
+// application, so that they go before it does.
+class LoadedIcons final : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, QIcon> byPath;
+};
+
+LoadedIcons& loadedIcons() {
+    static QPointer<LoadedIcons> icons;
+    if (icons.isNull()) {
+        icons = new LoadedIcons(qApp);
+    }
+    return *icons;
+}
+
+}  // namespace
+
+QIcon loadIcon(const QString& path) {
+    QHash<QString, QIcon>& loaded = loadedIcons().byPath;
+    if (const auto found = loaded.constFind(path); found != loaded.cend()) {
+        return *found;
+    }
+    QIcon icon(path);
+    // Qt adds the @2x file by itself only while a screen is that dense, and a window can be
+    // moved to a denser screen later.
+    const QPixmap twice(twiceSizePath(path));
+    if (!twice.isNull() && !icon.availableSizes().contains(twice.size())) {
+        icon.addPixmap(twice);
+    }
+    loaded.insert(path, icon);
+    return icon;
+}
+
+}  // namespace skelmora
