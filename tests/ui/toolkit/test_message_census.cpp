@@ -20,6 +20,7 @@
 #include "app/start_up.h"
 #include "core/messages.h"
 #include "io/file_save.h"
+#include "tests/support/messages.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/program_style.h"
 
@@ -196,6 +197,7 @@ class TestMessageCensus : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void everyMessageIsWordedAsDesigned();
     void everyMessageShowsWhole_data();
     void everyMessageShowsWhole();
 };
@@ -220,6 +222,19 @@ void TestMessageCensus::initTestCase() {
           QGuiApplication::primaryScreen()->availableGeometry().width(),
           QGuiApplication::primaryScreen()->availableGeometry().height(),
           QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+// The inventory holds the messages the test side knows, each worded as it is there, and no other.
+void TestMessageCensus::everyMessageIsWordedAsDesigned() {
+    QStringList inventory;
+    for (const MessageRow& message : kMessages) {
+        inventory << fromAscii(message.name) + QStringLiteral(": ") + fromAscii(message.text);
+    }
+    QStringList designed;
+    for (const testing::messages::Pattern& pattern : testing::messages::patterns()) {
+        designed << QString::fromLatin1(pattern.name) + QStringLiteral(": ") + pattern.text;
+    }
+    QCOMPARE(inventory, designed);
 }
 
 void TestMessageCensus::everyMessageShowsWhole_data() {
