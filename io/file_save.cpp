@@ -13,6 +13,8 @@
 #include <thread>
 #include <variant>
 
+#include "core/messages.h"
+
 // Written on the system's own calls rather than QSaveFile: the new file has to take the old one's
 // owner, group and special bits before it replaces it, and whether the file is then written in
 // place turns on the exact error each step gives, which Qt keeps only as text.
@@ -30,29 +32,29 @@ QString writeFailure(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            return QStringLiteral("you do not have permission to write in that folder");
+            return reasonText(Reason::NoPermissionToWrite);
         case EROFS:
-            return QStringLiteral("the disk is read-only");
+            return reasonText(Reason::ReadOnlyDisk);
         case ENOSPC:
-            return QStringLiteral("the disk is full");
+            return reasonText(Reason::DiskFull);
         case EDQUOT:
-            return QStringLiteral("your disk quota is used up");
+            return reasonText(Reason::QuotaUsedUp);
         case EFBIG:
-            return QStringLiteral("the file would be larger than this system allows");
+            return reasonText(Reason::FileTooLargeForSystem);
         case ENOENT:
-            return QStringLiteral("the folder does not exist");
+            return reasonText(Reason::FolderMissing);
         case ENOTDIR:
-            return QStringLiteral("a part of the path is a file, not a folder");
+            return reasonText(Reason::PathThroughFile);
         case EISDIR:
-            return QStringLiteral("there is a folder of that name");
+            return reasonText(Reason::FolderInTheWay);
         case ELOOP:
-            return QStringLiteral("the way there leads through too many symbolic links");
+            return reasonText(Reason::TooManyLinksToWrite);
         case ENAMETOOLONG:
-            return QStringLiteral("the name is too long for the disk");
+            return reasonText(Reason::NameTooLongForDisk);
         case EIO:
-            return QStringLiteral("the disk could not write it");
+            return reasonText(Reason::DiskCouldNotWrite);
         default:
-            return systemReason(error);
+            return reasonText(Reason::OtherWriteError).arg(systemReason(error));
     }
 }
 
@@ -62,13 +64,13 @@ std::optional<QString> notAFile(const struct stat& status) {
         return writeFailure(EISDIR);
     }
     if (S_ISFIFO(status.st_mode)) {
-        return QStringLiteral("there is a pipe of that name");
+        return reasonText(Reason::PipeInTheWay);
     }
     if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
-        return QStringLiteral("there is a device of that name");
+        return reasonText(Reason::DeviceInTheWay);
     }
     if (!S_ISREG(status.st_mode)) {
-        return QStringLiteral("there is something of that name that is not a file");
+        return reasonText(Reason::SomethingElseInTheWay);
     }
     return std::nullopt;
 }
@@ -291,7 +293,7 @@ std::optional<QString> writeInPlace(const QByteArray& target, const QByteArray& 
     if (!file.valid()) {
         const int error = errno;
         if (error == EACCES && ::faccessat(AT_FDCWD, target.constData(), R_OK, AT_EACCESS) != 0) {
-            return QStringLiteral("the file cannot be read, so it cannot be written over safely");
+            return reasonText(Reason::CannotReadBack);
         }
         return writeFailure(error);
     }
@@ -303,7 +305,7 @@ std::optional<QString> writeInPlace(const QByteArray& target, const QByteArray& 
         return other;
     }
     if (!lockForWriting(file.get())) {
-        return QStringLiteral("another program is writing the file");
+        return reasonText(Reason::AnotherProgramWriting);
     }
     // Read under the lock, so that what is put back is what another save left whole.
     const std::optional<QByteArray> before = readUpTo(file.get(), largestInPlace);
@@ -311,10 +313,7 @@ std::optional<QString> writeInPlace(const QByteArray& target, const QByteArray& 
         return writeFailure(errno);
     }
     if (before->size() > largestInPlace) {
-        return QStringLiteral(
-                   "the file is larger than %1 KiB, too large to be written over "
-                   "safely where it is")
-            .arg(largestInPlace / 1024);
+        return reasonText(Reason::TooLargeToWriteInPlace).arg(largestInPlace / 1024);
     }
     const int error = replaceContent(file.get(), bytes);
     const bool putBack = error != 0 && replaceContent(file.get(), *before) == 0;
@@ -325,10 +324,7 @@ std::optional<QString> writeInPlace(const QByteArray& target, const QByteArray& 
         ::fchmod(file.get(), earlier.st_mode & 07777);
     }
     if (error != 0) {
-        return writeFailure(error) + (putBack
-                                          ? QStringLiteral(", and the file was put back as it was")
-                                          : QStringLiteral(", and the file could not be put back "
-                                                           "as it was"));
+        return reasonText(putBack ? Reason::PutBack : Reason::NotPutBack).arg(writeFailure(error));
     }
     if (const int closing = file.close()) {
         return writeFailure(closing);
@@ -368,7 +364,7 @@ std::optional<QString> saveFile(const QString& path, const QByteArray& bytes,
         return other;
     }
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        return errno == EACCES ? QStringLiteral("the file is read-only") : writeFailure(errno);
+        return errno == EACCES ? reasonText(Reason::ReadOnlyFile) : writeFailure(errno);
     }
     if (earlier.st_nlink == 1) {
         const SwapOutcome swapped = swapIn(target, bytes, &earlier);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "core/messages.h"
 #include "io/file_save.h"
 
 namespace skelmora {
@@ -38,7 +39,7 @@ SpreadFileError unreadable(const QString& reason) {
 }
 
 SpreadFileError tooLarge() {
-    return failure(QStringLiteral("it is larger than %1 KiB").arg(kMaxSpreadFileSize / 1024));
+    return failure(reasonText(Reason::LargerThanLimit).arg(kMaxSpreadFileSize / 1024));
 }
 
 bool isBlank(char c) {
@@ -90,22 +91,20 @@ std::variant<RuneNumber, SpreadFileError> readSlot(QByteArrayView record, int li
         digits = digits.sliced(1);
     }
     if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
-        return failure(QStringLiteral("line %1 is not a whole number").arg(line));
+        return failure(reasonText(Reason::NotAWholeNumber).arg(line));
     }
-    const auto writtenWith = [line](const char* what) {
-        return failure(QStringLiteral("the number on line %1 is written with %2")
-                           .arg(line)
-                           .arg(QLatin1String(what)));
+    const auto writtenWith = [line](Reason reason) {
+        return failure(reasonText(reason).arg(line));
     };
     if (plus) {
-        return writtenWith("a plus sign");
+        return writtenWith(Reason::WrittenWithPlusSign);
     }
     if (negative && digits == "0") {
-        return failure(QStringLiteral("the number on line %1 is zero with a minus sign").arg(line));
+        return failure(reasonText(Reason::ZeroWithMinusSign).arg(line));
     }
     if (digits.size() > 1 && digits.front() == '0') {
-        return writtenWith(digits.size() > 2 && digits[1] == '0' ? "leading zeros"
-                                                                 : "a leading zero");
+        return writtenWith(digits.size() > 2 && digits[1] == '0' ? Reason::WrittenWithLeadingZeros
+                                                                 : Reason::WrittenWithLeadingZero);
     }
     // Six digits or more is out of range anyway, and would not fit an int once long enough.
     int value = 0;
@@ -120,31 +119,26 @@ std::variant<RuneNumber, SpreadFileError> readSlot(QByteArrayView record, int li
     constexpr int lowest = std::numeric_limits<RuneNumber>::min();
     constexpr int highest = std::numeric_limits<RuneNumber>::max();
     if (digits.size() > 5 || value < lowest || value > highest) {
-        return failure(QStringLiteral("the number on line %1 is not between %2 and %3")
-                           .arg(line)
-                           .arg(lowest)
-                           .arg(highest));
+        return failure(reasonText(Reason::OutOfRange).arg(line).arg(lowest).arg(highest));
     }
     return static_cast<RuneNumber>(value);
 }
 
 std::variant<QString, SpreadFileError> readIdentifier(QByteArrayView record) {
     if (!record.startsWith('"')) {
-        return failure(QStringLiteral("its first line is not a spread name in quotes"));
+        return failure(reasonText(Reason::NameNotInQuotes));
     }
     // The name runs to the last quote, so it may hold quotes itself.
     const qsizetype closing = record.lastIndexOf('"');
     if (closing == 0) {
-        return failure(QStringLiteral("the spread name on its first line has no closing quote"));
+        return failure(reasonText(Reason::NoClosingQuote));
     }
     if (closing != record.size() - 1) {
-        return failure(QStringLiteral("its first line goes on after the spread name in quotes"));
+        return failure(reasonText(Reason::GoesOnAfterName));
     }
     const QByteArrayView name = record.sliced(1, record.size() - 2);
     if (name.size() > kMaxIdentifierSize) {
-        return failure(QStringLiteral("the spread name on its first line is longer than %1 "
-                                      "characters")
-                           .arg(kMaxIdentifierSize));
+        return failure(reasonText(Reason::NameTooLong).arg(kMaxIdentifierSize));
     }
     QStringDecoder decoder(kCodecName);
     return QString(decoder.decode(name));
@@ -194,42 +188,41 @@ SpreadFileError openFailure(int error, const QString& path) {
         case ENOENT:
         case ENOTDIR:
             if (nameIsNotUtf8(path)) {
-                return unreadable(QStringLiteral("its name is not valid UTF-8"));
+                return unreadable(reasonText(Reason::NameNotUtf8));
             }
-            return SpreadFileError{Kind::Missing, QStringLiteral("there is no file of that name")};
+            return SpreadFileError{Kind::Missing, reasonText(Reason::NoFileOfThatName)};
         case EACCES:
         case EPERM:
-            return unreadable(QStringLiteral("you do not have permission to read it"));
+            return unreadable(reasonText(Reason::NoPermissionToRead));
         case ELOOP:
-            return unreadable(
-                QStringLiteral("the way to it leads through too many symbolic links"));
+            return unreadable(reasonText(Reason::TooManyLinksToRead));
         case ENAMETOOLONG:
-            return unreadable(QStringLiteral("its name is too long"));
+            return unreadable(reasonText(Reason::NameTooLongToRead));
         default:
-            return unreadable(systemReason(error));
+            return unreadable(reasonText(Reason::OtherReadError).arg(systemReason(error)));
     }
 }
 
 SpreadFileError readFailure(int error) {
     if (error == EIO) {
-        return unreadable(QStringLiteral("the disk could not read it"));
+        return unreadable(reasonText(Reason::DiskCouldNotRead));
     }
-    return unreadable(systemReason(error));
+    return unreadable(reasonText(Reason::OtherReadError).arg(systemReason(error)));
 }
 
 // Anything but a regular file could block, never end or act when opened.
 std::optional<SpreadFileError> unreadableKind(const struct stat& status) {
     if (S_ISDIR(status.st_mode)) {
-        return unreadable(QStringLiteral("it is a folder, not a file"));
+        return unreadable(reasonText(Reason::Folder));
     }
     if (S_ISFIFO(status.st_mode)) {
-        return unreadable(QStringLiteral("it is a pipe, not a file"));
+        return unreadable(reasonText(Reason::Pipe));
     }
     if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
-        return unreadable(QStringLiteral("it is a device, not a file"));
+        return unreadable(reasonText(Reason::Device));
     }
     if (!S_ISREG(status.st_mode)) {
-        return unreadable(QStringLiteral("it is not an ordinary file"));
+        return unreadable(reasonText(Reason::NotAnOrdinaryFile));
     }
     if (status.st_size > kMaxSpreadFileSize) {
         return tooLarge();
@@ -280,7 +273,7 @@ QByteArray writeSpreadFile(const QString& identifier, const CastSlots& slots) {
 
 SpreadFileReading readSpreadFile(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
-        return failure(QStringLiteral("it is empty"));
+        return failure(reasonText(Reason::Empty));
     }
     if (bytes.size() > kMaxSpreadFileSize) {
         return tooLarge();
@@ -288,14 +281,14 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
     // Editors that save text in other ways mark it at the start, or, for UTF-16 without a mark,
     // give every other byte as NUL.
     if (bytes.startsWith("\xef\xbb\xbf")) {
-        return failure(QStringLiteral("it starts with a UTF-8 byte-order mark"));
+        return failure(reasonText(Reason::Utf8ByteOrderMark));
     }
     if (isUtf16(bytes)) {
-        return failure(QStringLiteral("it is UTF-16 text"));
+        return failure(reasonText(Reason::Utf16));
     }
     // No text holds a NUL byte; a picture, an archive or a program does.
     if (bytes.contains('\0')) {
-        return failure(QStringLiteral("it is not text"));
+        return failure(reasonText(Reason::NotText));
     }
 
     SpreadFileContent content;
@@ -314,10 +307,10 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
         // Even a blank line after the last slot is refused: the writer never adds one, and a file
         // that has one has been edited or joined with something else.
         if (line > kLineCount) {
-            return failure(QStringLiteral("it goes on after line %1").arg(kLineCount));
+            return failure(reasonText(Reason::GoesOnAfterLastLine).arg(kLineCount));
         }
         if (record.contains('\r')) {
-            return failure(QStringLiteral("line %1 holds a stray carriage return").arg(line));
+            return failure(reasonText(Reason::StrayCarriageReturn).arg(line));
         }
 
         if (line == 1) {
@@ -335,7 +328,7 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
         }
     }
     if (line < kLineCount) {
-        return failure(QStringLiteral("it ends after line %1").arg(line));
+        return failure(reasonText(Reason::EndsEarly).arg(line));
     }
     return content;
 }

@@ -17,6 +17,8 @@ packages=(
   clazy clang-14 libclang-rt-14-dev libbenchmark-dev
   cups cups-client cups-filters ghostscript poppler-utils
   xvfb xauth openbox xdotool imagemagick x11-utils
+  # A desktop's own setting of Qt's font, for the message census at 16 pt.
+  qt6ct
   # A private accessibility bus for the screen-reader test.
   at-spi2-core libglib2.0-bin dbus
   # A Wayland compositor for the smoke test there.

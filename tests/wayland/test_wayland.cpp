@@ -16,6 +16,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
+#include "tests/support/messages.h"
 #include "ui/toolkit/controls/caption_label.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/controls/picture_box.h"
@@ -288,7 +289,7 @@ void TestWayland::messageBoxesShowAndAnswer() {
     answerNextMessageBox(&main, QMessageBox::Ok, notCast);
     main.menuItem(Menu::mnuPrint)->trigger();
     QVERIFY(notCast.exposed);
-    QCOMPARE(notCast.text, QStringLiteral("You have to Cast the Runes First!"));
+    QCOMPARE(notCast.text, skelmora::testing::messages::kNothingCast);
     QCOMPARE(notCast.buttons, QStringList{QStringLiteral("OK")});
 
     main.castButton()->click();
@@ -297,7 +298,7 @@ void TestWayland::messageBoxesShowAndAnswer() {
     answerNextMessageBox(&main, QMessageBox::No, offer);
     main.menuItem(Menu::mnuPrint)->trigger();
     QVERIFY(offer.exposed);
-    QVERIFY(offer.text.startsWith(QStringLiteral("No printer is installed")));
+    QCOMPARE(offer.text, skelmora::testing::messages::kNoPrinter);
     QCOMPARE(offer.buttons.size(), 2);
     QVERIFY(offer.buttons.contains(QStringLiteral("Yes")));
     QVERIFY(offer.buttons.contains(QStringLiteral("No")));

@@ -2,10 +2,9 @@
 // Saving the last cast to a spread file and loading one back.
 #include <QFileInfo>
 
-#include "core/built_in_text.h"
+#include "core/messages.h"
 #include "io/spread_file.h"
 #include "ui/main/rune_main.h"
-#include "ui/main/spread_file_messages.h"
 #include "ui/toolkit/dialogs/file_dialogs.h"
 #include "ui/toolkit/dialogs/message_box.h"
 
@@ -17,22 +16,20 @@ FileDialogRequest getFile(const QString& title, const QString& fileName) {
             fileName};
 }
 
-namespace messages = spread_file_messages;
-
 QString cannotSave(const QString& path, const QString& reason) {
-    return toQString(messages::kNotSaved).arg(QFileInfo(path).fileName(), reason);
+    return messageText(Message::NotSaved).arg(QFileInfo(path).fileName(), reason);
 }
 
 QString cannotLoad(const QString& path, const SpreadFileError& error) {
     switch (error.kind) {
         case SpreadFileError::Kind::Missing:
-            return toQString(messages::kMissing);
+            return messageText(Message::Missing);
         case SpreadFileError::Kind::Unreadable:
-            return toQString(messages::kUnreadable).arg(QFileInfo(path).fileName(), error.reason);
+            return messageText(Message::Unreadable).arg(QFileInfo(path).fileName(), error.reason);
         case SpreadFileError::Kind::NotASpreadFile:
             break;
     }
-    return toQString(messages::kNotASpreadFile).arg(QFileInfo(path).fileName(), error.reason);
+    return messageText(Message::NotASpreadFile).arg(QFileInfo(path).fileName(), error.reason);
 }
 
 }  // namespace
@@ -42,7 +39,7 @@ void RuneMain::SaveSpread() {
         return;
     }
     if (slots_.r1 == 0) {
-        services_.messages.show(toQString(messages::kCastFirst));
+        services_.messages.show(messageText(Message::CastFirst));
         return;
     }
     getFileName_ =

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/built_in_text.h"
-#include "ui/print/print_messages.h"
+#include "core/messages.h"
 #include "ui/toolkit/controls/caption_label.h"
 #include "ui/toolkit/controls/picture_box.h"
 #include "ui/toolkit/desktop/accessibility.h"
@@ -18,7 +18,6 @@ namespace {
 using Control = PrnSpread::Control;
 using MainControl = RuneMain::Control;
 using Outcome = PrintResult::Outcome;
-namespace messages = print_messages;
 
 // The page takes the texts the reading panel shows now, not a fresh lookup, so it prints what
 // the user was shown.
@@ -70,22 +69,22 @@ QString reasonOf(const PrintResult& result) {
     using Failure = PrintResult::Failure;
     switch (result.failure) {
         case Failure::PrinterNotReady:
-            return toQString(messages::kPrinterNotReady);
+            return reasonText(Reason::PrinterNotReady);
         case Failure::NotAcceptingJobs:
-            return toQString(messages::kNotAcceptingJobs);
+            return reasonText(Reason::NotAcceptingJobs);
         case Failure::NotAllowed:
-            return toQString(messages::kNotAllowed);
+            return reasonText(Reason::NotAllowed);
         case Failure::PrinterGone:
-            return toQString(messages::kPrinterGone);
+            return reasonText(Reason::PrinterGone);
         case Failure::DocumentNotMade:
-            return toQString(messages::kDocumentNotMade);
+            return reasonText(Reason::DocumentNotMade);
         case Failure::FileNotSaved:
             return result.reason;
         case Failure::None:
         case Failure::JobNotTaken:
             break;
     }
-    return toQString(messages::kJobNotTaken);
+    return reasonText(Reason::JobNotTaken);
 }
 
 // Where nothing can be printed now the report can still be kept, as a PDF file the user names,
@@ -106,7 +105,7 @@ void offerPdf(const QString& question, const PrintJob& job, const QString& capti
     const PrintResult saved = PdfFilePrinter(path, systemPaper(paper)).print(job);
     if (saved.outcome != Outcome::Printed) {
         services.messages.show(
-            toQString(messages::kPdfNotSaved).arg(saved.printer, reasonOf(saved)));
+            messageText(Message::PdfNotSaved).arg(saved.printer, reasonOf(saved)));
     }
 }
 
@@ -117,25 +116,25 @@ void send(const PrintJob& job, const QString& caption, const Services& services,
         case Outcome::Printed:
             break;
         case Outcome::WaitsInPausedQueue:
-            services.messages.show(toQString(messages::kWaitsInPausedQueue).arg(result.printer));
+            services.messages.show(messageText(Message::WaitsInPausedQueue).arg(result.printer));
             break;
         case Outcome::NoPrinter:
-            offerPdf(toQString(messages::kNoPrinter), job, caption, services, paper);
+            offerPdf(messageText(Message::NoPrinter), job, caption, services, paper);
             break;
         case Outcome::NoDefaultPrinter:
-            offerPdf(toQString(messages::kNoDefaultPrinter)
+            offerPdf(messageText(Message::NoDefaultPrinter)
                          .arg(result.installed.join(QStringLiteral(", "))),
                      job, caption, services, paper);
             break;
         case Outcome::NoPrintService:
-            offerPdf(toQString(messages::kNoPrintService), job, caption, services, paper);
+            offerPdf(messageText(Message::NoPrintService), job, caption, services, paper);
             break;
         case Outcome::NoAnswer:
-            offerPdf(toQString(messages::kNoAnswer), job, caption, services, paper);
+            offerPdf(messageText(Message::NoAnswer), job, caption, services, paper);
             break;
         case Outcome::Failed:
             services.messages.show(
-                toQString(messages::kNotPrinted).arg(result.printer, reasonOf(result)));
+                messageText(Message::NotPrinted).arg(result.printer, reasonOf(result)));
             break;
     }
 }
@@ -146,7 +145,7 @@ void printSpreadReport(RuneMain& main, WindowSlot<PrnSpread>& page, const Servic
                        const PaperSetting& paper) {
     // Only the first slot is looked at, before the spread, so every uncast spread is caught.
     if (main.castSlots().r1 == 0) {
-        services.messages.show(toQString(messages::kNothingCast));
+        services.messages.show(messageText(Message::NothingCast));
     } else if (const std::optional<SpreadKind> spread = main.CurrentSpread()) {
         const QString caption = main.windowTitle();
         // The page is never shown, and the main window's reading is hidden again after printing.

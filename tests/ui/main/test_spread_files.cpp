@@ -15,6 +15,7 @@
 
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
+#include "tests/support/messages.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/desktop/qt_settings.h"
 #include "ui/toolkit/dialogs/file_dialogs.h"
@@ -177,8 +178,7 @@ void TestSpreadFiles::saveNeedsASpreadAndACast() {
     Fixture f;
     f.choose(SpreadKind::ThreeRune);
     f.save(f.path(QStringLiteral("none.spd")));
-    QCOMPARE(f.fakes.messages.shown,
-             QStringList{"You have to Cast the Runes first\r\nin order to save a Rune spread!"});
+    QCOMPARE(f.fakes.messages.shown, QStringList{messages::kCastFirst});
     QVERIFY(f.fakes.files.requests.empty());
     QVERIFY(!QFile::exists(f.path(QStringLiteral("none.spd"))));
 
@@ -243,7 +243,7 @@ void TestSpreadFiles::missingFileIsReported() {
         path = f.path(QStringLiteral("gone/typed-name.spd"));
     }
     f.load(path);
-    QCOMPARE(f.fakes.messages.shown, QStringList{"File doesn't exist"});
+    QCOMPARE(f.fakes.messages.shown, QStringList{messages::kMissing});
     QCOMPARE(f.main.getFileName(), QString());
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
@@ -317,11 +317,10 @@ void TestSpreadFiles::badFilesChangeNothing_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
     const auto notASpreadFile = [](const char* reason) {
-        return QStringLiteral("bad.spd is not a Rune spread file:\r\n%1.")
-            .arg(QLatin1String(reason));
+        return messages::notASpreadFile(QStringLiteral("bad.spd"), QLatin1String(reason));
     };
     const auto unreadable = [](const char* reason) {
-        return QStringLiteral("bad.spd could not be read:\r\n%1.").arg(QLatin1String(reason));
+        return messages::unreadable(QStringLiteral("bad.spd"), QLatin1String(reason));
     };
     QTest::newRow("empty") << "file" << QByteArray() << notASpreadFile("it is empty");
     QTest::newRow("three number lines") << "file" << QByteArray("\"Odins Rune\"\r\n1\r\n5\r\n9\r\n")
@@ -457,10 +456,9 @@ void TestSpreadFiles::failedSaveKeepsTheEarlierFile() {
     f.save(folderTarget);
     f.save(f.path(QStringLiteral("plain/inside.spd")));
     QCOMPARE(f.fakes.messages.shown,
-             (QStringList{"The Rune spread could not be saved to taken.spd:\r\n"
-                          "there is a folder of that name.",
-                          "The Rune spread could not be saved to inside.spd:\r\n"
-                          "a part of the path is a file, not a folder."}));
+             (QStringList{
+                 messages::notSaved("taken.spd", "there is a folder of that name"),
+                 messages::notSaved("inside.spd", "a part of the path is a file, not a folder")}));
     QVERIFY(QFileInfo(folderTarget).isDir());
     QCOMPARE(contentsOf(f.path(QStringLiteral("plain"))), QByteArray("keep me"));
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
@@ -537,10 +535,8 @@ void TestSpreadFiles::nameTooLongForTheDisk() {
     main.menuItem(Menu::mnuLoad)->trigger();
     QCOMPARE(
         parts.fakes.messages.shown,
-        (QStringList{QStringLiteral("The Rune spread could not be saved to %1:\r\nthe name is "
-                                    "too long for the disk.")
-                         .arg(name),
-                     QStringLiteral("%1 could not be read:\r\nits name is too long.").arg(name)}));
+        (QStringList{messages::notSaved(name, QStringLiteral("the name is too long for the disk")),
+                     messages::unreadable(name, QStringLiteral("its name is too long"))}));
     QVERIFY(QDir(folder.path()).isEmpty());
     QCOMPARE(main.windowTitle(), "Runic Cross");
 }

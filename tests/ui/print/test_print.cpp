@@ -11,6 +11,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
+#include "tests/support/messages.h"
 #include "tests/support/runes.h"
 #include "tests/ui/print/pdf_document.h"
 #include "ui/main/rune_main.h"
@@ -289,7 +290,7 @@ void TestPrint::nothingCast() {
     f.main.ShowHelpPanel(HelpPanel::UsingRunes);
     f.print();
 
-    QCOMPARE(f.fakes.messages.shown, QStringList{"You have to Cast the Runes First!"});
+    QCOMPARE(f.fakes.messages.shown, QStringList{messages::kNothingCast});
     QVERIFY(f.fakes.printer.jobs.empty());
     QCOMPARE(f.main.castSlots(), slots);
     QCOMPARE(f.main.windowTitle(), caption);
@@ -547,25 +548,14 @@ void TestPrint::cannotPrintNow_data() {
     QTest::addColumn<QString>("question");
 
     QTest::newRow("no printer installed")
-        << PrintResult{PrintResult::Outcome::NoPrinter, {}, {}}
-        << "No printer is installed, so the report cannot be printed. Would you like to save it as "
-           "a PDF file instead?";
+        << PrintResult{PrintResult::Outcome::NoPrinter, {}, {}} << messages::kNoPrinter;
     QTest::newRow("printers, but no default")
         << PrintResult{PrintResult::Outcome::NoDefaultPrinter, {}, {}, {}, {"office", "photo"}}
-        << "No default printer is set, so the report cannot be printed. To set one, make one of "
-           "the printers (office, photo) the default in the system's printer settings, or run "
-           "\"lpoptions -d\" followed by its name. Would you like to save it as a PDF file "
-           "instead?";
+        << messages::noDefaultPrinter({"office", "photo"});
     QTest::newRow("printing service not running")
-        << PrintResult{PrintResult::Outcome::NoPrintService, {}, {}}
-        << "The printing service is not running, so the report cannot be printed. Once it is "
-           "started (for example with \"sudo systemctl start cups\"), print again. Would you like "
-           "to save it as a PDF file instead?";
+        << PrintResult{PrintResult::Outcome::NoPrintService, {}, {}} << messages::kNoPrintService;
     QTest::newRow("printing service not answering")
-        << PrintResult{PrintResult::Outcome::NoAnswer}
-        << "The printing service does not answer, so the report cannot be printed. Once it "
-           "answers again (if it does not, restart it, for example with \"sudo systemctl restart "
-           "cups\"), print again. Would you like to save it as a PDF file instead?";
+        << PrintResult{PrintResult::Outcome::NoAnswer} << messages::kNoAnswer;
 }
 
 // Each state that keeps the report from paper now says which it is and offers the PDF file.
@@ -606,7 +596,7 @@ void TestPrint::pdfOffer_data() {
                                       << "";
     QTest::newRow("folder missing")
         << "Letter" << true << "gone/saved.pdf"
-        << "The report could not be saved as saved.pdf:\r\nthe folder does not exist.";
+        << messages::pdfNotSaved("saved.pdf", "the folder does not exist");
 }
 
 // The PDF is a sheet of the system's paper for each page, the report on it as on a printed sheet.
@@ -765,11 +755,9 @@ void TestPrint::failedPdfKeepsTheEarlierFile() {
     });
     QVERIFY2(outcome.succeeded(), qPrintable(QString::number(outcome.status)));
     QStringList folderAfterwards = newFile ? QStringList() : QStringList{"report.pdf"};
-    QCOMPARE(
-        QString::fromUtf8(outcome.output).split(u'|'),
-        QStringList{
-            QStringLiteral("The report could not be saved as report.pdf:\r\n%1.").arg(reason)} +
-            folderAfterwards + QStringList{"kept"});
+    QCOMPARE(QString::fromUtf8(outcome.output).split(u'|'),
+             QStringList{messages::pdfNotSaved(QStringLiteral("report.pdf"), reason)} +
+                 folderAfterwards + QStringList{"kept"});
     QCOMPARE(f.leftBehind(), QStringList());
 }
 
@@ -839,25 +827,22 @@ void TestPrint::printerReports_data() {
     const auto failed = [](Failure failure) {
         return PrintResult{PrintResult::Outcome::Failed, QStringLiteral("office"), failure};
     };
+    const auto onOffice = [](const QString& reason) {
+        return messages::notPrinted(QStringLiteral("office"), reason);
+    };
     QTest::newRow("queue not accepting jobs")
-        << failed(Failure::NotAcceptingJobs)
-        << "The report could not be printed on office:\r\nthe printer is not accepting jobs.";
-    QTest::newRow("not allowed") << failed(Failure::NotAllowed)
-                                 << "The report could not be printed on office:\r\nyou are not "
-                                    "allowed to print on it.";
-    QTest::newRow("printer gone")
-        << failed(Failure::PrinterGone)
-        << "The report could not be printed on office:\r\nthe printer is no longer there.";
+        << failed(Failure::NotAcceptingJobs) << onOffice(messages::kNotAcceptingJobs);
+    QTest::newRow("not allowed") << failed(Failure::NotAllowed) << onOffice(messages::kNotAllowed);
+    QTest::newRow("printer gone") << failed(Failure::PrinterGone)
+                                  << onOffice(messages::kPrinterGone);
     QTest::newRow("printer not ready")
-        << failed(Failure::PrinterNotReady)
-        << "The report could not be printed on office:\r\nthe printer is not ready.";
+        << failed(Failure::PrinterNotReady) << onOffice(messages::kPrinterNotReady);
     QTest::newRow("job not taken, no reason known")
-        << failed(Failure::JobNotTaken)
-        << "The report could not be printed on office:\r\nthe printer did not take the job.";
-    QTest::newRow("paused queue")
-        << PrintResult{PrintResult::Outcome::WaitsInPausedQueue, QStringLiteral("office"), {}}
-        << "The report waits in office's queue until the printer is resumed: office is paused. "
-           "Resume it in the system's printer settings, or with \"cupsenable office\".";
+        << failed(Failure::JobNotTaken) << onOffice(messages::kJobNotTaken);
+    QTest::newRow("paused queue") << PrintResult{PrintResult::Outcome::WaitsInPausedQueue,
+                                                 QStringLiteral("office"),
+                                                 {}}
+                                  << messages::waitsInPausedQueue(QStringLiteral("office"));
 }
 
 // What a printer said of the job is passed on, naming the printer; no PDF is offered.

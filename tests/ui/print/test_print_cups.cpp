@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/support/fakes.h"
+#include "tests/support/messages.h"
 #include "tests/ui/print/pdf_document.h"
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
@@ -291,10 +292,7 @@ void TestPrintCups::pausedQueueKeepsTheJob() {
 
     Printing printing(SpreadKind::OdinsRune, {41});
     printing.print();
-    QCOMPARE(printing.fakes.messages.shown,
-             QStringList{"The report waits in skelmora-a4's queue until the printer is resumed: "
-                         "skelmora-a4 is paused. Resume it in the system's printer settings, or "
-                         "with \"cupsenable skelmora-a4\"."});
+    QCOMPARE(printing.fakes.messages.shown, QStringList{messages::waitsInPausedQueue(queue)});
     QVERIFY(printing.fakes.messages.asked.isEmpty());
     QVERIFY(!printing.page.isLoaded());
     // It is in the queue, and prints once the queue is resumed.
@@ -315,8 +313,7 @@ void TestPrintCups::refusedJobIsReported() {
     printing.print();
     QVERIFY(runCupsTool(QStringLiteral("cupsaccept"), {queue}).ok);
     QCOMPARE(printing.fakes.messages.shown,
-             QStringList{"The report could not be printed on skelmora-test:\r\nthe printer is not "
-                         "accepting jobs."});
+             QStringList{messages::notPrinted(queue, messages::kNotAcceptingJobs)});
     QVERIFY(printing.fakes.messages.asked.isEmpty());
     QVERIFY(!printing.page.isLoaded());
 }
@@ -330,10 +327,7 @@ void TestPrintCups::serverThatDoesNotAnswer() {
     script(QStringLiteral("set-default"), {queue});
     script(QStringLiteral("clear-output"), {queue});
     const QString before = lastJobDocument();
-    const QString noAnswer =
-        "The printing service does not answer, so the report cannot be printed. Once it answers "
-        "again (if it does not, restart it, for example with \"sudo systemctl restart cups\"), "
-        "print again. Would you like to save it as a PDF file instead?";
+    const QString noAnswer = messages::kNoAnswer;
 
     // A window that asks to be painted again every 50 ms, and counts its paints.
     struct Painted final : QWidget {
@@ -423,10 +417,7 @@ void TestPrintCups::serverStopsBeforeTheJobIsSent() {
         runCupsScript({QStringLiteral("stop"), dir_.path()});
     });
     printing.print();
-    QCOMPARE(printing.fakes.messages.asked,
-             QStringList{"The printing service is not running, so the report cannot be printed. "
-                         "Once it is started (for example with \"sudo systemctl start cups\"), "
-                         "print again. Would you like to save it as a PDF file instead?"});
+    QCOMPARE(printing.fakes.messages.asked, QStringList{messages::kNoPrintService});
     QVERIFY(printing.fakes.messages.shown.isEmpty());
     QVERIFY(!printing.page.isLoaded());
 }
@@ -440,10 +431,8 @@ void TestPrintCups::noDefaultPrinter() {
     Printing printing(SpreadKind::RunicCross, {3, 8, 15, 20, 27, 41});
     printing.print();
     QCOMPARE(printing.fakes.messages.asked,
-             QStringList{"No default printer is set, so the report cannot be printed. To set one, "
-                         "make one of the printers (skelmora-a4, skelmora-test) the default in "
-                         "the system's printer settings, or run \"lpoptions -d\" followed by its "
-                         "name. Would you like to save it as a PDF file instead?"});
+             QStringList{messages::noDefaultPrinter(
+                 {QString::fromLatin1(kA4Queue), QString::fromLatin1(kLetterQueue)})});
     QVERIFY(printing.fakes.messages.shown.isEmpty());
     QCOMPARE(lastJobDocument(), before);
 }
@@ -458,9 +447,7 @@ void TestPrintCups::noPrinterInstalled() {
 
     Printing printing(SpreadKind::OdinsRune, {41});
     printing.print();
-    QCOMPARE(printing.fakes.messages.asked,
-             QStringList{"No printer is installed, so the report cannot be printed. Would you "
-                         "like to save it as a PDF file instead?"});
+    QCOMPARE(printing.fakes.messages.asked, QStringList{messages::kNoPrinter});
     QVERIFY(printing.fakes.messages.shown.isEmpty());
 }
 
@@ -470,10 +457,7 @@ void TestPrintCups::noPrintService() {
 
     Printing printing(SpreadKind::OdinsRune, {41});
     printing.print();
-    QCOMPARE(printing.fakes.messages.asked,
-             QStringList{"The printing service is not running, so the report cannot be printed. "
-                         "Once it is started (for example with \"sudo systemctl start cups\"), "
-                         "print again. Would you like to save it as a PDF file instead?"});
+    QCOMPARE(printing.fakes.messages.asked, QStringList{messages::kNoPrintService});
     QVERIFY(printing.fakes.messages.shown.isEmpty());
     QVERIFY(!printing.page.isLoaded());
 }

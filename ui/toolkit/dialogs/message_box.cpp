@@ -2,11 +2,13 @@
 #include "ui/toolkit/dialogs/message_box.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <algorithm>
+
+#include "ui/toolkit/dialogs/message_label.h"
 
 namespace skelmora {
 namespace {
@@ -26,25 +28,56 @@ int titleBarWidth(const QString& title) {
     return metrics.horizontalAdvance(title) + 5 * metrics.height() * 3 / 2;
 }
 
-// Qt fits a message box to its text and leaves its title 50 pixels beyond the title's own width,
-// which the title bar spends on the icon and the buttons first: "File doesn't exist" came out
-// under a title that read "Sk…a". Qt sizes the box from its layout's minimum width whenever it
-// lays it out, so the text's label is given the width the title needs.
+// Qt fits a message box to its text unwrapped, up to a width near the screen's, and wraps it only
+// there, at words alone, so that a long file name runs off the box; it leaves the title no more
+// than 50 pixels beyond the title's own width, which the title bar spends on the icon and the
+// buttons first. The box's text is shown by a label of ours in the place of Qt's: wrapped at a
+// width that reads with ease, at least as wide as the title needs and never wider than the
+// screen. Qt's own label keeps the text, hidden, for what the box does with it (copying it).
 class TitledMessageBox final : public QMessageBox {
 public:
     TitledMessageBox(const QString& text, StandardButtons buttons, QWidget* parent)
         : QMessageBox(NoIcon, QGuiApplication::applicationDisplayName(), text, buttons, parent) {
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (label == nullptr || layout() == nullptr) {
+        auto* qtLabel = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (qtLabel == nullptr || grid == nullptr || grid->indexOf(qtLabel) < 0) {
             return;
         }
-        const QMargins margins = layout()->contentsMargins();
-        int width = titleBarWidth(windowTitle());
-        if (const QScreen* shown = screen()) {
-            width = std::min(width, shown->availableGeometry().width());
-        }
-        label->setMinimumWidth(width - margins.left() - margins.right());
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(grid->indexOf(qtLabel), &row, &column, &rows, &columns);
+        label_ = new MessageLabel(text, this);
+        label_->setObjectName(QStringLiteral("messageText"));
+        // Read before the buttons, as Qt's label was.
+        label_->stackUnder(qtLabel);
+        grid->addWidget(label_, row, column, rows, columns);
+        qtLabel->hide();
     }
+
+protected:
+    // The screen is the one the box opens on, known only now.
+    void showEvent(QShowEvent* event) override {
+        if (label_ != nullptr) {
+            const QMargins margins = layout()->contentsMargins();
+            // Beside the text: the box's margins and, left of the text, the room of an icon.
+            const int beside = margins.left() + margins.right() + kIndent;
+            int most = QWIDGETSIZE_MAX;
+            if (const QScreen* shown = screen()) {
+                // A tenth of the screen for the window manager's frame.
+                most = shown->availableGeometry().width() * 9 / 10 - beside;
+            }
+            label_->setWidthBounds(titleBarWidth(windowTitle()) - beside, most);
+        }
+        QMessageBox::showEvent(event);
+    }
+
+private:
+    // Qt's room left of the text where a box has no icon.
+    static constexpr int kIndent = 15;
+
+    MessageLabel* label_ = nullptr;
 };
 
 }  // namespace
