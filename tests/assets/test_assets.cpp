@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QtTest>
 #include <algorithm>
 #include <array>
@@ -97,6 +99,8 @@ private Q_SLOTS:
 
     void helpTextsHaveTheirShape_data();
     void helpTextsHaveTheirShape();
+
+    void everyBuiltInFileIsOneTheProgramNames();
 };
 
 void TestAssets::picturesHaveTheirFormatAndSize_data() {
@@ -348,6 +352,42 @@ void TestAssets::helpTextsHaveTheirShape() {
     for (const QString& heading : headings) {
         QVERIFY2(lines.contains(heading), qPrintable(heading));
     }
+}
+
+// The build packages every file of the rune pictures' and the texts' folders, and the program
+// names each of them by a key of its own tables: the two lists must be the same, so that a key
+// without its file, or a file no key names, fails here.
+void TestAssets::everyBuiltInFileIsOneTheProgramNames() {
+    QStringList named;
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        named << RuneCatalogue::picturePath(rune.number)
+              << twiceSize(RuneCatalogue::picturePath(rune.number))
+              << RuneCatalogue::interpretationPath(rune.number);
+    }
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (!position.descriptionKey.empty()) {
+            named << QStringLiteral(":/texts/positions/%1.txt")
+                         .arg(toQString(position.descriptionKey));
+        }
+    }
+    for (const rune_main_design::HelpPanelDesign& panel : rune_main_design::kHelpPanels) {
+        named << QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey));
+    }
+    QStringList builtIn;
+    for (const QString& folder :
+         {QStringLiteral(":/runes"), QStringLiteral(":/texts/interpretations"),
+          QStringLiteral(":/texts/positions"), QStringLiteral(":/texts/help")}) {
+        for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+            builtIn << folder + u'/' + file;
+        }
+    }
+    QStringList unnamed = builtIn;
+    unnamed.removeIf([&named](const QString& path) { return named.contains(path); });
+    QStringList missing = named;
+    missing.removeIf([&builtIn](const QString& path) { return builtIn.contains(path); });
+    QVERIFY2(missing.isEmpty(), qPrintable("named but not built in: " + missing.join(u' ')));
+    QVERIFY2(unnamed.isEmpty(), qPrintable("built in but named by nothing: " + unnamed.join(u' ')));
+    QCOMPARE(named.size(), static_cast<qsizetype>(QSet(named.begin(), named.end()).size()));
 }
 
 QTEST_GUILESS_MAIN(TestAssets)
