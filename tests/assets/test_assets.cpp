@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QtTest>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
+#include "core/built_in_text.h"
 #include "core/rune_catalogue.h"
 #include "core/spread_catalogue.h"
 #include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
+#include "ui/main/rune_main_design.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -55,15 +59,18 @@ struct Contrast {
     double mean = 0.0;
 };
 
+double contrastRatio(double luminance, double other) {
+    return (std::max(luminance, other) + 0.05) / (std::min(luminance, other) + 0.05);
+}
+
 // WCAG contrast of text in one colour against each pixel of a rectangle of a picture.
 Contrast contrastUnder(const QImage& picture, const QRect& rect, QRgb text) {
     const double textLuminance = relativeLuminance(text);
     Contrast contrast;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
-            const double pixel = relativeLuminance(picture.pixel(x, y));
             const double ratio =
-                (std::max(textLuminance, pixel) + 0.05) / (std::min(textLuminance, pixel) + 0.05);
+                contrastRatio(textLuminance, relativeLuminance(picture.pixel(x, y)));
             contrast.worst = std::min(contrast.worst, ratio);
             contrast.mean += ratio;
         }
@@ -92,6 +99,8 @@ private Q_SLOTS:
 
     void helpTextsHaveTheirShape_data();
     void helpTextsHaveTheirShape();
+
+    void everyBuiltInFileIsOneTheProgramNames();
 };
 
 void TestAssets::picturesHaveTheirFormatAndSize_data() {
@@ -99,9 +108,9 @@ void TestAssets::picturesHaveTheirFormatAndSize_data() {
     QTest::addColumn<QByteArray>("magic");
     QTest::addColumn<QSize>("size");
     const QByteArray jpeg("\xFF\xD8\xFF", 3);
-    for (RuneNumber number = 1; number <= 41; ++number) {
-        QTest::addRow("rune %d", number)
-            << RuneCatalogue::picturePath(number) << QByteArray("GIF89a") << QSize(120, 160);
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        QTest::addRow("rune %d", rune.number)
+            << RuneCatalogue::picturePath(rune.number) << QByteArray("GIF89a") << QSize(120, 160);
     }
     QTest::newRow("starry night") << ":/backgrounds/starry-night.jpg" << jpeg << QSize(1024, 768);
     QTest::newRow("clouds") << ":/backgrounds/clouds.jpg" << jpeg << QSize(280, 380);
@@ -112,10 +121,10 @@ void TestAssets::picturesHaveTheirFormatAndSize_data() {
     QTest::newRow("about glider 2") << ":/about/glider2.jpg" << jpeg << QSize(100, 100);
 
     // The same pictures at twice the size, for screens of twice the density.
-    for (int number = 1; number <= 41; ++number) {
-        QTest::addRow("rune %d at twice size", number)
-            << QStringLiteral(":/runes/rune%1@2x.gif").arg(number, 2, 10, QChar(u'0'))
-            << QByteArray("GIF89a") << QSize(240, 320);
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        QTest::addRow("rune %d at twice size", rune.number)
+            << twiceSize(RuneCatalogue::picturePath(rune.number)) << QByteArray("GIF89a")
+            << QSize(240, 320);
     }
     QTest::newRow("starry night at twice size")
         << ":/backgrounds/starry-night@2x.jpg" << jpeg << QSize(2048, 1536);
@@ -151,8 +160,8 @@ void TestAssets::picturesHaveTheirFormatAndSize() {
 
 void TestAssets::twiceSizePicturesShowTheSamePicture_data() {
     QTest::addColumn<QString>("path");
-    for (RuneNumber number = 1; number <= 41; ++number) {
-        QTest::addRow("rune %d", number) << RuneCatalogue::picturePath(number);
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        QTest::addRow("rune %d", rune.number) << RuneCatalogue::picturePath(rune.number);
     }
     for (const char* path :
          {":/backgrounds/starry-night.jpg", ":/backgrounds/clouds.jpg", ":/backgrounds/viewer.bmp",
@@ -211,7 +220,8 @@ void TestAssets::reversedPicturesAreTheUprightTurned() {
         const QString path = RuneCatalogue::picturePath(number);
         return twice ? twiceSize(path) : path;
     };
-    for (const DesignRune& rune : kDesignRunes) {
+    for (const RuneEntry& entry : RuneCatalogue::entries()) {
+        const DesignRune& rune = designRune(entry.number);
         if (!rune.reversed()) {
             continue;
         }
@@ -227,115 +237,104 @@ void TestAssets::reversedPicturesAreTheUprightTurned() {
 }
 
 void TestAssets::labelsReadOnTheirBackgrounds() {
-    const auto fromTwips = [](int left, int top, int width, int height) {
-        return QRect(left / 15, top / 15, width / 15, height / 15);
+    const auto fromTwips = [](const TwipRect& twips) {
+        return QRect(twips.left / 15, twips.top / 15, twips.width / 15, twips.height / 15);
     };
 
     // The rune viewer's black "Rune Name" label, on every pixel behind it.
     const QImage viewer =
         QImage(QStringLiteral(":/backgrounds/viewer.bmp")).convertToFormat(QImage::Format_RGB32);
-    const QRect runeName = fromTwips(240, 120, 1215, 255);
+    const QRect runeName = fromTwips({240, 120, 1215, 255});
     QVERIFY(viewer.rect().contains(runeName));
     const double onViewer = contrastUnder(viewer, runeName, qRgb(0, 0, 0)).worst;
     QVERIFY2(onViewer >= 7.0, qPrintable(QString::number(onViewer)));
 
-    // The Three Life Spread's pure blue labels on the main window's sky. Blue reaches only
-    // 2.44 even on black, so the sky behind the boards has to stay all but black; a few faint
-    // stars are allowed, hence the mean. Bigger windows move the boards down, so every lower
-    // place on the picture counts too.
-    struct Label {
-        const char* name;
-        QRect place;
-    };
-    const std::array<Label, 5> threeLife{{
-        {"Birth and Childhood", fromTwips(3660, 3645, 1155, 510)},
-        {"Present", fromTwips(1935, 3645, 1020, 330)},
-        {"Future in This Life", fromTwips(75, 3645, 1155, 510)},
-        {"Past Incarnation", fromTwips(1770, 5715, 1365, 510)},
-        {"Future Incarnation", fromTwips(1875, 1485, 1155, 510)},
-    }};
+    // Every position label of every spread, in its base colour and its highlight, on the main
+    // window's sky. The sky behind the boards has to stay all but black: a label keeps at least
+    // nine tenths of the contrast its colour has on black, or 4.5, WCAG's floor for text, where
+    // that is less (pure blue reaches only 2.44 even on black). A few faint stars are allowed,
+    // hence the mean. Bigger windows move the boards down, so every lower place on the picture
+    // counts too.
     const QImage sky = QImage(QStringLiteral(":/backgrounds/starry-night.jpg"))
                            .convertToFormat(QImage::Format_RGB32);
-    for (const Label& label : threeLife) {
-        QVERIFY(sky.rect().contains(label.place));
-        for (QRect place = label.place; place.bottom() < sky.height(); place.translate(0, 8)) {
-            const double onSky = contrastUnder(sky, place, qRgb(0, 0, 255)).mean;
-            QVERIFY2(onSky >= 2.2, qPrintable(QStringLiteral("%1 at y %2: %3")
-                                                  .arg(QLatin1StringView(label.name))
-                                                  .arg(place.top())
-                                                  .arg(onSky)));
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (!position.isNamed()) {
+            continue;
+        }
+        const DesignPosition& design = designPosition(position.id);
+        const DesignSpread& spread = designSpread(design.spread);
+        for (const Rgb colour : {spread.base, spread.highlight}) {
+            const QRgb text = qRgb(colour.red, colour.green, colour.blue);
+            const double floor = std::min(4.5, 0.9 * contrastRatio(relativeLuminance(text), 0.0));
+            QVERIFY(sky.rect().contains(fromTwips(design.labelPlace)));
+            for (QRect place = fromTwips(design.labelPlace); place.bottom() < sky.height();
+                 place.translate(0, 8)) {
+                const double onSky = contrastUnder(sky, place, text).mean;
+                QVERIFY2(onSky >= floor,
+                         qPrintable(QStringLiteral("%1, %2 in %3 %4 %5 at y %6: %7 against %8")
+                                        .arg(toQString(spread.identifier))
+                                        .arg(toQString(design.name))
+                                        .arg(colour.red)
+                                        .arg(colour.green)
+                                        .arg(colour.blue)
+                                        .arg(place.top())
+                                        .arg(onSky)
+                                        .arg(floor)));
+            }
         }
     }
 }
 
 void TestAssets::interpretationsHaveTheirLength() {
-    // Characters of each interpretation, rune 1 to 41, as the design gives them.
-    constexpr std::array<int, 41> kLengths{273, 389, 304, 241, 268, 301, 239, 288, 256, 231, 506,
-                                           244, 342, 297, 324, 207, 298, 395, 297, 320, 478, 256,
-                                           182, 210, 469, 360, 483, 320, 417, 258, 265, 331, 310,
-                                           280, 356, 499, 434, 322, 426, 428, 582};
     for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        const DesignRune& design = designRune(rune.number);
         const QByteArray text = readResource(RuneCatalogue::interpretationPath(rune.number));
         const QByteArray id = QByteArray::number(rune.number);
-        QVERIFY2(text.size() == kLengths.at(static_cast<std::size_t>(rune.number - 1)),
-                 id.constData());
+        QVERIFY2(text.size() == design.interpretationLength, id.constData());
         QVERIFY2(!text.contains('\n') && !text.contains('\r'), id.constData());
         QVERIFY2(isAscii(text), id.constData());
         QVERIFY2(text.contains(".  "), id.constData());
+        QVERIFY2(text.startsWith(QByteArrayView(design.opening)), id.constData());
     }
-    QVERIFY(readResource(RuneCatalogue::interpretationPath(1))
-                .startsWith("Ending the old and starting new beginnings"));
-    QVERIFY(readResource(RuneCatalogue::interpretationPath(41)).startsWith("Odin, the blank Rune"));
 }
 
 void TestAssets::positionDescriptionsHaveTheirLength() {
     int openingThisRune = 0;
-    for (const DesignPosition& position : kDesignPositions) {
-        if (position.item.empty()) {
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (!position.isNamed()) {
             continue;
         }
+        const DesignPosition& design = designPosition(position.id);
         const QByteArray text = SpreadCatalogue::loadDescription(position.id).toUtf8();
-        QVERIFY2(text.size() == position.descriptionLength, position.item.data());
+        QVERIFY2(text.size() == design.descriptionLength, design.item.data());
         QVERIFY(!text.contains('\n') && !text.contains('\r') && isAscii(text));
         const auto sentences = text.count(". ") + (text.endsWith('.') ? 1 : 0);
-        QVERIFY2(sentences >= 2 && sentences <= 3, position.item.data());
+        QVERIFY2(sentences >= 2 && sentences <= 3, design.item.data());
         openingThisRune += text.startsWith("This Rune represents") ? 1 : 0;
     }
     QVERIFY(openingThisRune > 7);
 }
 
 void TestAssets::helpTextsHaveTheirShape_data() {
+    QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<int>("lineEnds");
-    QTest::addColumn<QStringList>("headings");
-    QTest::newRow("Odins Rune") << "odins-rune" << 1162 << 33
-                                << QStringList{"Odins Rune", "Using Odins Rune:"};
-    QTest::newRow("Three Rune Spread")
-        << "three-rune-spread" << 1084 << 33
-        << QStringList{"Three Rune Spread", "Using the Three Rune Spread:"};
-    QTest::newRow("Runic Cross") << "runic-cross" << 934 << 31
-                                 << QStringList{"Runic Cross", "Using the Runic Cross:"};
-    QTest::newRow("Three Life Spread")
-        << "three-life-spread" << 1098 << 34
-        << QStringList{"Three Life Spread", "Using the Three Life Spread:"};
-    QTest::newRow("Using Runes") << "using-runes" << 4737 << 132
-                                 << QStringList{"Using Skelmora",  "Using the Spreads",
-                                                "Positions",       "View the Runes",
-                                                "Print Spread",    "Save Spread",
-                                                "Load Spread",     "System Requirements",
-                                                "Troubleshooting", "Version 4.0"};
-    QTest::newRow("History of Runes")
-        << "rune-history" << 4111 << 102
-        << QStringList{"History of Runes:",  "The Rune Spreads:", "Odins Rune:",
-                       "Three Rune Spread:", "The Runic Cross:",  "Three Life Spread:"};
+    // Every help text the main window has, by the name it builds in, each held to its row on the
+    // test side.
+    for (const rune_main_design::HelpPanelDesign& panel : rune_main_design::kHelpPanels) {
+        const auto box = static_cast<std::size_t>(panel.box);
+        const std::string_view name = rune_main_design::kOwnControls.at(box).look.name;
+        QTest::newRow(name.data()) << toQString(name) << toQString(panel.textKey);
+    }
 }
 
 void TestAssets::helpTextsHaveTheirShape() {
+    QFETCH(QString, box);
     QFETCH(QString, key);
-    QFETCH(int, length);
-    QFETCH(int, lineEnds);
-    QFETCH(QStringList, headings);
+    const DesignHelpText& design = designHelpText(box.toStdString());
+    QCOMPARE(key, toQString(design.key));
+    const int length = design.length;
+    const int lineEnds = design.lineEnds;
+    const QStringList headings = toQString(design.headings).split(u'|');
     const QByteArray text = readResource(QStringLiteral(":/texts/help/%1.txt").arg(key));
     QCOMPARE(text.size(), length);
     QCOMPARE(text.count("\r\n"), lineEnds);
@@ -353,6 +352,42 @@ void TestAssets::helpTextsHaveTheirShape() {
     for (const QString& heading : headings) {
         QVERIFY2(lines.contains(heading), qPrintable(heading));
     }
+}
+
+// The build packages every file of the rune pictures' and the texts' folders, and the program
+// names each of them by a key of its own tables: the two lists must be the same, so that a key
+// without its file, or a file no key names, fails here.
+void TestAssets::everyBuiltInFileIsOneTheProgramNames() {
+    QStringList named;
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        named << RuneCatalogue::picturePath(rune.number)
+              << twiceSize(RuneCatalogue::picturePath(rune.number))
+              << RuneCatalogue::interpretationPath(rune.number);
+    }
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (!position.descriptionKey.empty()) {
+            named << QStringLiteral(":/texts/positions/%1.txt")
+                         .arg(toQString(position.descriptionKey));
+        }
+    }
+    for (const rune_main_design::HelpPanelDesign& panel : rune_main_design::kHelpPanels) {
+        named << QStringLiteral(":/texts/help/%1.txt").arg(toQString(panel.textKey));
+    }
+    QStringList builtIn;
+    for (const QString& folder :
+         {QStringLiteral(":/runes"), QStringLiteral(":/texts/interpretations"),
+          QStringLiteral(":/texts/positions"), QStringLiteral(":/texts/help")}) {
+        for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+            builtIn << folder + u'/' + file;
+        }
+    }
+    QStringList unnamed = builtIn;
+    unnamed.removeIf([&named](const QString& path) { return named.contains(path); });
+    QStringList missing = named;
+    missing.removeIf([&builtIn](const QString& path) { return builtIn.contains(path); });
+    QVERIFY2(missing.isEmpty(), qPrintable("named but not built in: " + missing.join(u' ')));
+    QVERIFY2(unnamed.isEmpty(), qPrintable("built in but named by nothing: " + unnamed.join(u' ')));
+    QCOMPARE(named.size(), static_cast<qsizetype>(QSet(named.begin(), named.end()).size()));
 }
 
 QTEST_GUILESS_MAIN(TestAssets)

@@ -96,8 +96,8 @@ void TestCore::realCastsAreValidAndReachEveryNumber() {
             anySlot.insert(slots[slot]);
         }
     }
-    QCOMPARE(firstSlot.size(), std::size_t{41});
-    QCOMPARE(anySlot.size(), std::size_t{41});
+    QCOMPARE(firstSlot.size(), kDesignRunes.size());
+    QCOMPARE(anySlot.size(), kDesignRunes.size());
 }
 
 void TestCore::catalogueRows_data() {
@@ -131,7 +131,7 @@ void TestCore::numbersOutsideTheCatalogue() {
         QVERIFY(!RuneCatalogue::byNumber(nothing));
         QVERIFY(RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(nothing)).isEmpty());
     }
-    QCOMPARE(RuneCatalogue::entries().size(), std::size_t{41});
+    QCOMPARE(RuneCatalogue::entries().size(), kDesignRunes.size());
     // A single rune has no reversed entry, and entries match in their own letter case only.
     QVERIFY(!RuneCatalogue::byViewerEntry(u"Gebo (Reversed)"));
     QVERIFY(!RuneCatalogue::byViewerEntry(u"uruz"));
@@ -143,12 +143,11 @@ void TestCore::spreadByIdentifier_data() {
     QTest::addColumn<std::optional<SpreadKind>>("spread");
     const std::optional<SpreadKind> none;
     QTest::newRow("start-up caption") << "Skelmora" << std::optional(SpreadKind::OdinsRune);
-    QTest::newRow("Odins Rune") << "Odins Rune" << std::optional(SpreadKind::OdinsRune);
-    QTest::newRow("Three Rune Spread")
-        << "Three Rune Spread" << std::optional(SpreadKind::ThreeRune);
-    QTest::newRow("Runic Cross") << "Runic Cross" << std::optional(SpreadKind::RunicCross);
-    QTest::newRow("Three Life Spread")
-        << "Three Life Spread" << std::optional(SpreadKind::ThreeLife);
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const DesignSpread& design = designSpread(spread.kind);
+        QTest::newRow(design.identifier.data())
+            << toQString(design.identifier) << std::optional(spread.kind);
+    }
     QTest::newRow("menu text with two blanks") << "Three  Rune Spread" << none;
     QTest::newRow("lower case") << "runic cross" << none;
     QTest::newRow("trailing blank") << "Runic Cross " << none;
@@ -165,8 +164,16 @@ void TestCore::spreadByIdentifier() {
 // The catalogue has exactly the design's spreads and positions: a spread added to it fails here
 // until its rows stand on the test side too, and every test that walks the spreads then takes it.
 void TestCore::positionsOfEachSpread() {
-    QCOMPARE(SpreadCatalogue::spreads().size(), kDesignSpreads.size());
-    QCOMPARE(SpreadCatalogue::allPositions().size(), kDesignPositions.size());
+    // By name, so that a failure says which spread one side lacks.
+    QStringList spreads;
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        spreads << toQString(spread.identifier);
+    }
+    QStringList designedSpreads;
+    for (const DesignSpread& spread : kDesignSpreads) {
+        designedSpreads << toQString(spread.identifier);
+    }
+    QCOMPARE(spreads, designedSpreads);
     for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
         QCOMPARE(toQString(spread.identifier), toQString(designSpread(spread.kind).identifier));
         QStringList positions;
@@ -175,7 +182,7 @@ void TestCore::positionsOfEachSpread() {
                              QString::number(position.slot);
         }
         QStringList designed;
-        for (int slot = 1; slot <= spread.positionCount; ++slot) {
+        for (int slot = 1; slot <= CastSlots::kCount; ++slot) {
             for (const DesignPosition& position : kDesignPositions) {
                 if (position.spread == spread.kind && position.slot == slot) {
                     designed << toQString(position.name) + QLatin1Char('/') + QString::number(slot);
@@ -184,6 +191,7 @@ void TestCore::positionsOfEachSpread() {
         }
         QCOMPARE(positions, designed);
     }
+    QCOMPARE(SpreadCatalogue::allPositions().size(), kDesignPositions.size());
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         QCOMPARE(SpreadCatalogue::loadDescription(position.id).size(),
                  designPosition(position.id).descriptionLength);

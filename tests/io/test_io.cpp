@@ -19,10 +19,14 @@
 #include <latch>
 #include <thread>
 
+#include "core/built_in_text.h"
+#include "core/spread_catalogue.h"
 #include "io/spread_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/main_window_design.h"
 
 using namespace skelmora;
+using skelmora::testing::designSpread;
 using skelmora::testing::unprivileged;
 
 Q_DECLARE_METATYPE(skelmora::CastSlots)
@@ -185,10 +189,11 @@ void TestIo::roundTrip_data() {
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<CastSlots>("slots");
     const CastSlots odd{0, 99, -3, -32768, 32767, 1};
-    for (const char* name :
-         {"Runic Cross", "Odins Rune", "Three Rune Spread", "Three Life Spread", "Skelmora"}) {
-        QTest::newRow(name) << QString::fromLatin1(name) << odd;
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const std::string_view identifier = designSpread(spread.kind).identifier;
+        QTest::newRow(identifier.data()) << toQString(identifier) << odd;
     }
+    QTest::newRow("Skelmora") << QStringLiteral("Skelmora") << odd;
     QTest::newRow("a real cast") << QStringLiteral("Three Life Spread")
                                  << CastSlots{41, 1, 17, 5, 30, 23};
     QTest::newRow("empty name, no cast yet") << QString() << CastSlots{};

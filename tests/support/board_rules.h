@@ -297,8 +297,11 @@ private:
     }
 
     static QStringList helpPanelNames() {
-        return {"txtHelpOdin",    "txtHelpThrRune",  "txtHelpRuneCross",
-                "txtHelpThrLife", "txtHelpUseRunes", "txtRuneHistory"};
+        QStringList names;
+        for (const DesignHelpText& help : kDesignHelpTexts) {
+            names << toQString(help.box);
+        }
+        return names;
     }
 
     static QStringList highlightedOf(SpreadKind spread, const QStringList& highlighted) {

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/rgb.h"
@@ -33,21 +34,62 @@ struct DesignPlace {
     Moves moves;
 };
 
-// The window's controls that are not a position's, with their places at the design size.
-inline constexpr std::array<DesignPlace, 12> kOwnDesignPlaces{{
+// The help texts in the Instructions menu's order: each one's text box, menu item and caption,
+// the name of its built-in text, and that text's length, line ends and headings ('|' between
+// them).
+struct DesignHelpText {
+    std::string_view box;
+    std::string_view item;
+    std::string_view caption;
+    std::string_view key;
+    int length;
+    int lineEnds;
+    std::string_view headings;
+};
+
+inline constexpr auto kDesignHelpTexts = std::to_array<DesignHelpText>({
+    {"txtHelpOdin", "mnuInsOdin", "Odins Rune", "odins-rune", 1162, 33,
+     "Odins Rune|Using Odins Rune:"},
+    {"txtHelpThrRune", "mnuInsThrRune", "Three Rune Spread", "three-rune-spread", 1084, 33,
+     "Three Rune Spread|Using the Three Rune Spread:"},
+    {"txtHelpRuneCross", "mnuInsRuneCross", "Runic Cross", "runic-cross", 934, 31,
+     "Runic Cross|Using the Runic Cross:"},
+    {"txtHelpThrLife", "mnuInsThrLife", "Three Life Spread", "three-life-spread", 1098, 34,
+     "Three Life Spread|Using the Three Life Spread:"},
+    {"txtHelpUseRunes", "mnuInsUseRunes", "Using Runes", "using-runes", 4737, 132,
+     "Using Skelmora|Using the Spreads|Positions|View the Runes|Print Spread|Save Spread|"
+     "Load Spread|System Requirements|Troubleshooting|Version 4.0"},
+    {"txtRuneHistory", "mnuRuneHistory", "History of Runes", "rune-history", 4111, 102,
+     "History of Runes:|The Rune Spreads:|Odins Rune:|Three Rune Spread:|The Runic Cross:|"
+     "Three Life Spread:"},
+});
+
+// Every help text's box lies at the same place, over the reading panel.
+inline constexpr TwipRect kHelpBoxPlace{5025, 405, 3990, 5505};
+
+// The window's controls that are not a position's, with their places at the design size: the
+// reading panel, the button and the help texts' boxes.
+inline constexpr std::array<DesignPlace, 6> kReadingAndButtonPlaces{{
     {"Command1", {120, 5895, 1020, 360}, Moves::Down},
     {"imgReadBak", {4900, 315, 4200, 5700}, Moves::Both},
     {"imgIntrp", {5025, 405, 615, 855}, Moves::Both},
     {"lblInterp", {5070, 1800, 3855, 4110}, Moves::Both},
     {"lblRuneName", {5310, 510, 3435, 495}, Moves::Both},
     {"lblMeaning", {5685, 1140, 2775, 375}, Moves::Both},
-    {"txtHelpOdin", {5025, 405, 3990, 5505}, Moves::Both},
-    {"txtHelpThrRune", {5025, 405, 3990, 5505}, Moves::Both},
-    {"txtHelpRuneCross", {5025, 405, 3990, 5505}, Moves::Both},
-    {"txtHelpThrLife", {5025, 405, 3990, 5505}, Moves::Both},
-    {"txtHelpUseRunes", {5025, 405, 3990, 5505}, Moves::Both},
-    {"txtRuneHistory", {5025, 405, 3990, 5505}, Moves::Both},
 }};
+inline constexpr std::size_t kOwnDesignPlaceCount =
+    kReadingAndButtonPlaces.size() + kDesignHelpTexts.size();
+inline constexpr std::array<DesignPlace, kOwnDesignPlaceCount> kOwnDesignPlaces = [] {
+    std::array<DesignPlace, kOwnDesignPlaceCount> places{};
+    std::size_t i = 0;
+    for (const DesignPlace& place : kReadingAndButtonPlaces) {
+        places[i++] = place;
+    }
+    for (const DesignHelpText& help : kDesignHelpTexts) {
+        places[i++] = {help.box, kHelpBoxPlace, Moves::Both};
+    }
+    return places;
+}();
 
 // Each spread's caption and the colours of its position labels.
 struct DesignSpread {
@@ -68,8 +110,19 @@ inline constexpr auto kDesignSpreads = std::to_array<DesignSpread>({
      true},
 });
 
+// A spread, position, control or help text of the program's that has no row here stops the test
+// at once, naming what is missing: nothing can be checked against a row that is not there.
+[[noreturn]] inline void noDesignRow(const std::string& what) {
+    qFatal("tests/support/main_window_design.h has no row for %s: write it there from the design",
+           what.c_str());
+}
+
 inline const DesignSpread& designSpread(SpreadKind kind) {
-    return kDesignSpreads.at(static_cast<std::size_t>(kind));
+    const auto found = std::ranges::find(kDesignSpreads, kind, &DesignSpread::kind);
+    if (found == kDesignSpreads.end()) {
+        noDesignRow("the spread \"" + std::string(SpreadCatalogue::spread(kind).identifier) + '"');
+    }
+    return *found;
 }
 
 // One position of a spread: the slot it reads, its image and label, its Positions menu item, the
@@ -89,7 +142,7 @@ struct DesignPosition {
     std::string_view itemCaption = {};  // where the item reads otherwise than the name
 };
 
-// Odins Rune's position, then the fourteen others in Positions menu order (the Three Rune Spread
+// Odins Rune's position, then the others in Positions menu order (the Three Rune Spread
 // is read from right to left).
 inline constexpr auto kDesignPositions = std::to_array<DesignPosition>({
     {.id = PositionId::OdinsRune,
@@ -268,7 +321,14 @@ static_assert(
     "each position has one row");
 
 inline const DesignPosition& designPosition(PositionId id) {
-    return *std::ranges::find(kDesignPositions, id, &DesignPosition::id);
+    const auto found = std::ranges::find(kDesignPositions, id, &DesignPosition::id);
+    if (found == kDesignPositions.end()) {
+        const SpreadPosition& position = SpreadCatalogue::position(id);
+        noDesignRow("the position \"" + std::string(position.name) + "\" of the spread \"" +
+                    std::string(SpreadCatalogue::spread(position.spread).identifier) +
+                    "\" (its stone " + std::string(position.image) + ')');
+    }
+    return *found;
 }
 
 // Every control of the main window with its place at the design size: the window's own, then
@@ -296,7 +356,18 @@ inline constexpr std::array<DesignPlace, kMainDesignControlCount> kMainDesignPla
 
 inline const DesignPlace& designPlace(std::string_view name) {
     const auto found = std::ranges::find(kMainDesignPlaces, name, &DesignPlace::name);
-    Q_ASSERT(found != kMainDesignPlaces.end());
+    if (found == kMainDesignPlaces.end()) {
+        noDesignRow("the control " + std::string(name) + " and its place");
+    }
+    return *found;
+}
+
+// By the design name of its text box.
+inline const DesignHelpText& designHelpText(std::string_view box) {
+    const auto found = std::ranges::find(kDesignHelpTexts, box, &DesignHelpText::box);
+    if (found == kDesignHelpTexts.end()) {
+        noDesignRow("the help text in " + std::string(box));
+    }
     return *found;
 }
 

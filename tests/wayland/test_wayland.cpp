@@ -17,6 +17,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
 #include "tests/support/messages.h"
+#include "tests/support/runes.h"
 #include "ui/toolkit/controls/caption_label.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/controls/picture_box.h"
@@ -151,20 +152,15 @@ void TestWayland::castsAndReadsInEachSpread_data() {
     QTest::addColumn<PositionId>("pointed");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("meaning");
-    // The draws are 12, 3, 38, 20, 9, 27 into slots 1 to 6.
-    QTest::newRow("Odins Rune") << SpreadKind::OdinsRune << "Odins Rune" << PositionId::OdinsRune
-                                << "Eihwaz"
-                                << "Defense";
-    QTest::newRow("Three Rune Spread, Overview")
-        << SpreadKind::ThreeRune << "Three Rune Spread" << PositionId::ThreeRuneOverview << "Dagaz"
-        << "Breakthrough";
-    QTest::newRow("Runic Cross, Outcome")
-        << SpreadKind::RunicCross << "Runic Cross" << PositionId::RunicCrossOutcome << "Raido"
-        << "Journey";
-    QTest::newRow("Three Life Spread, Past Incarnation")
-        << SpreadKind::ThreeLife << "Three Life Spread" << PositionId::ThreeLifePastIncarnation
-        << "Kano"
-        << "Opening";
+    // Each spread's last position in slot order, which reads the rune of that slot's first draw.
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const DesignSpread& design = designSpread(spread.kind);
+        const SpreadPosition& last = SpreadCatalogue::positions(spread.kind).back();
+        const DesignRune& rune = designRune(kFirstDraws.at(designPosition(last.id).slot - 1));
+        QTest::newRow(design.identifier.data())
+            << spread.kind << toQString(design.identifier) << last.id << toQString(rune.name)
+            << toQString(rune.meaning);
+    }
 }
 
 void TestWayland::castsAndReadsInEachSpread() {
@@ -216,14 +212,17 @@ void TestWayland::viewerOpensChoosesAndGivesBackTheCast() {
     list->showPopup();
     QAbstractItemView* entries = list->view();
     QVERIFY(QTest::qWaitForWindowExposed(entries->window()));
-    const QModelIndex algiz = list->model()->index(0, 0);
-    QCOMPARE(algiz.data().toString(), QStringLiteral("Algiz"));
+    // The first entry in the list's alphabetical order.
+    const DesignRune& first = kDesignRunes.front();
+    const QModelIndex firstEntry = list->model()->index(0, 0);
+    QCOMPARE(firstEntry.data().toString(), toQString(first.entry));
     // No pointer move first: QTest would warp the cursor, which no Wayland client may do.
-    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualRect(algiz).center());
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                      entries->visualRect(firstEntry).center());
     QTRY_VERIFY(!entries->isVisible());
-    QCOMPARE(list->currentText(), QStringLiteral("Algiz"));
-    QCOMPARE(main.castSlots().r1, 10);
-    QCOMPARE(main.label(MainControl::lblMeaning)->text(), QStringLiteral("Protection"));
+    QCOMPARE(list->currentText(), toQString(first.entry));
+    QCOMPARE(main.castSlots().r1, first.number);
+    QCOMPARE(main.label(MainControl::lblMeaning)->text(), toQString(first.meaning));
     QVERIFY(main.positionImage(PositionId::OdinsRune)->isVisible());
 
     viewer.close();

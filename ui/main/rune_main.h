@@ -78,8 +78,6 @@ public:
     // Spread files.
     void SaveSpread();
     void LoadSpread();
-    // GetFile's file name: the name the next file dialog starts with.
-    const QString& getFileName() const { return getFileName_; }
 
     // Printing, carried out by the program's print page.
     void DoPrintSpread() { windows_.printSpread(); }
@@ -110,7 +108,9 @@ public:
     // Rune `number`'s picture: the one every control showing that rune shares, decoded now if
     // none does.
     QPixmap runePicture(RuneNumber number) const;
-    // How many rune pictures are decoded and held now.
+    // How many rune pictures are decoded and held now. For the tests, and here because only the
+    // store knows it: the controls tell which pictures are in use, this whether the store has let
+    // go of every other one; the memory soak takes those held off what it measures.
     std::size_t runePicturesHeld() const { return runePictures_.heldCount(); }
     const Announcement* announcement() const { return announcement_; }
     const ControlPlacer& placer() const { return placer_; }
@@ -150,7 +150,7 @@ private:
     Services services_;
     ProgramWindows& windows_;
     QString formtitle_;
-    QString getFileName_;
+    QString getFileName_;  // GetFile's file name: the one the next file dialog starts with
     qint32 oldwidth_ = 0;
     qint32 oldheight_ = 0;
     CastSlots slots_;

@@ -17,6 +17,7 @@
 #include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
+#include "ui/main/rune_main_design.h"
 #include "ui/toolkit/controls/caption_label.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/controls/picture_box.h"
@@ -85,9 +86,14 @@ bool showWithRunicCrossCast(MainWindowFixture& f) {
     return true;
 }
 
-constexpr std::array kAllHelpPanels{HelpPanel::OdinsRune,  HelpPanel::ThreeRune,
-                                    HelpPanel::RunicCross, HelpPanel::ThreeLife,
-                                    HelpPanel::UsingRunes, HelpPanel::History};
+// Every help panel the window has.
+std::vector<HelpPanel> allHelpPanels() {
+    std::vector<HelpPanel> panels;
+    for (const rune_main_design::HelpPanelDesign& panel : rune_main_design::kHelpPanels) {
+        panels.push_back(panel.id);
+    }
+    return panels;
+}
 
 }  // namespace
 
@@ -259,7 +265,7 @@ void TestMain::windowAndPanelsHaveTheirDesignLook() {
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         QCOMPARE(f.main.positionImage(position.id)->fit(), PictureFit::Stretch);
     }
-    for (HelpPanel panel : kAllHelpPanels) {
+    for (HelpPanel panel : allHelpPanels()) {
         TextBox* box = f.main.helpBox(panel);
         QCOMPARE(box->palette().color(QPalette::Base), QColor(138, 193, 234));
         QVERIFY(box->isReadOnly());
@@ -323,10 +329,11 @@ void TestMain::menuBarFollowsItsDesign() {
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuSpread)->menu()), spreads);
     QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuHelp)->menu()),
              (QStringList{"mnuInfo=In&fo", "mnuInstruct=&Instructions", "mnuAbout=&About"}));
-    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuInstruct)->menu()),
-             (QStringList{"mnuInsOdin=Odins Rune", "mnuInsThrRune=Three Rune Spread",
-                          "mnuInsRuneCross=Runic Cross", "mnuInsThrLife=Three Life Spread",
-                          "mnuInsUseRunes=Using Runes", "mnuRuneHistory=History of Runes"}));
+    QStringList instructions;
+    for (const DesignHelpText& help : kDesignHelpTexts) {
+        instructions << toQString(help.item) + "=" + toQString(help.caption);
+    }
+    QCOMPARE(captions(f.main.menuItem(RuneMain::Menu::mnuInstruct)->menu()), instructions);
 }
 
 void TestMain::startsWithEmptyBoardAndTextsInstalled() {
@@ -343,7 +350,9 @@ void TestMain::startsWithEmptyBoardAndTextsInstalled() {
         QCOMPARE(f.main.interpretation(rune.number),
                  RuneCatalogue::loadInterpretation(rune.number));
     }
-    QVERIFY(f.main.interpretation(1).startsWith("Ending the old and starting new beginnings"));
+    for (const DesignRune& rune : kDesignRunes) {
+        QVERIFY(f.main.interpretation(rune.number).startsWith(toQString(rune.opening)));
+    }
     QVERIFY(f.main.interpretation(0).isEmpty());
     QVERIFY(f.main.interpretation(42).isEmpty());
     // Centred on the screen at load.
@@ -423,7 +432,7 @@ void TestMain::choosingASpreadDiscardsTheCast() {
 
     Fixture f;
     f.choose(SpreadKind::OdinsRune);
-    QCOMPARE(f.main.windowTitle(), "Odins Rune");
+    QCOMPARE(f.main.windowTitle(), toQString(designSpread(SpreadKind::OdinsRune).identifier));
     QCOMPARE(f.shownControls(), QStringList{});
 
     f.choose(SpreadKind::RunicCross);
@@ -497,11 +506,11 @@ void TestMain::slotWithoutRuneKeepsItsPicture() {
     movePointerOver(f.main.positionImage(PositionId::ThreeRuneChallenge));
     f.main.castSlots().r2 = 3;
     movePointerOver(f.main.positionImage(PositionId::ThreeRuneChallenge));
-    QCOMPARE(f.main.label(Control::lblMeaning)->text(), "Separation");
+    QCOMPARE(f.main.label(Control::lblMeaning)->text(), toQString(designRune(3).meaning));
     f.main.castSlots().r2 = 0;
     f.main.DoClearInterp();
     movePointerOver(f.main.positionImage(PositionId::ThreeRuneAction));
-    QCOMPARE(f.main.label(Control::lblMeaning)->text(), "Separation");
+    QCOMPARE(f.main.label(Control::lblMeaning)->text(), toQString(designRune(3).meaning));
     QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), 12);
     QVERIFY(!f.main.picture(Control::imgReadBak)->isHidden());
 
@@ -591,7 +600,7 @@ void TestMain::readingShowsTheRuneNowInTheSlot() {
     movePointerOver(f.main.positionImage(PositionId::RunicCrossFuture));
     QCOMPARE(f.runeShownAt(PositionId::RunicCrossFuture), 7);
     QCOMPARE(f.runeIn(f.main.picture(Control::imgIntrp)), 7);
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Gebo");
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(designRune(7).name));
 }
 
 void TestMain::keyboardReadsTheBoard() {
@@ -604,8 +613,12 @@ void TestMain::keyboardReadsTheBoard() {
     QCOMPARE(f.shownControls().size(), 12);
 
     // Tab follows the Positions menu's order and reads each stone as pointing at it does.
-    const QStringList order{"imgRcNow",   "imgRcPast", "imgRcFuture",
-                            "imgRcFound", "imgRcChal", "imgRcOut"};
+    QStringList order;
+    for (const DesignPosition& position : kDesignPositions) {
+        if (position.spread == SpreadKind::RunicCross) {
+            order << toQString(position.image);
+        }
+    }
     for (const QString& name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -614,7 +627,8 @@ void TestMain::keyboardReadsTheBoard() {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), "imgRcChal");
-    QCOMPARE(f.main.label(Control::lblMeaning)->text(), "Self (Reversed)");  // slot 5 holds 9
+    // Slot 5 holds 9.
+    QCOMPARE(f.main.label(Control::lblMeaning)->text(), toQString(designRune(9).meaning));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(f.shownControls(), Fixture::boardOf(SpreadKind::RunicCross));
 
@@ -631,32 +645,41 @@ void TestMain::screenReadersHearTheReading() {
     // A stone is an image named by its label, which is no object of its own.
     PictureBox* future = f.main.positionImage(PositionId::RunicCrossFuture);
     QCOMPARE(roleOf(future), QAccessible::Graphic);
-    QCOMPARE(spoken(future, QAccessible::Name), "Future");
-    QCOMPARE(labelledBy(future), QStringList{"Future"});
-    QCOMPARE(spoken(f.main.positionImage(PositionId::OdinsRune), QAccessible::Name), "Odins Rune");
+    const QString futureName = toQString(designPosition(PositionId::RunicCrossFuture).name);
+    QCOMPARE(spoken(future, QAccessible::Name), futureName);
+    QCOMPARE(labelledBy(future), QStringList{futureName});
+    QCOMPARE(spoken(f.main.positionImage(PositionId::OdinsRune), QAccessible::Name),
+             toQString(designSpread(SpreadKind::OdinsRune).identifier));
     // The window's controls read as Tab visits them: "Cast Runes", every stone in its spread's
     // reading order, then the reading panel from the top and the help panels.
     QStringList order{"Command1"};
     for (const DesignPosition& position : kDesignPositions) {
         order << toQString(position.image);
     }
-    order << QStringList{"imgReadBak",     "imgIntrp",        "lblRuneName",    "lblMeaning",
-                         "lblInterp",      "txtHelpOdin",     "txtHelpThrRune", "txtHelpRuneCross",
-                         "txtHelpThrLife", "txtHelpUseRunes", "txtRuneHistory"};
+    order << QStringList{"imgReadBak", "imgIntrp", "lblRuneName", "lblMeaning", "lblInterp"};
+    for (const DesignHelpText& help : kDesignHelpTexts) {
+        order << toQString(help.box);
+    }
     QCOMPARE(accessibleChildren(f.main.centralWidget()), order);
 
     f.cast();
     // The position, then the rune's name, its meaning and its interpretation.
-    QCOMPARE(spoken(future, QAccessible::Description),
-             "Dagaz, Breakthrough. " + f.main.interpretation(38));
+    const auto reading = [](int number) {
+        const DesignRune& rune = designRune(number);
+        return toQString(rune.name) + ", " + toQString(rune.meaning) + ". ";
+    };
+    QCOMPARE(spoken(future, QAccessible::Description), reading(38) + f.main.interpretation(38));
     f.main.castSlots().r2 = 2;
     movePointerOver(f.main.positionImage(PositionId::RunicCrossPast));
     QVERIFY(spoken(f.main.positionImage(PositionId::RunicCrossPast), QAccessible::Description)
-                .startsWith("Uruz, Strength (Reversed). "));
-    QCOMPARE(spoken(f.main.label(Control::lblMeaning), QAccessible::Name), "Strength (Reversed)");
+                .startsWith(reading(2)));
+    QCOMPARE(spoken(f.main.label(Control::lblMeaning), QAccessible::Name),
+             toQString(designRune(2).meaning));
     // The interpretation is read under the rune's name.
-    QCOMPARE(labelledBy(f.main.label(Control::lblInterp)), QStringList{"Uruz"});
-    QCOMPARE(spoken(f.main.helpBox(HelpPanel::History), QAccessible::Name), "History of Runes");
+    QCOMPARE(labelledBy(f.main.label(Control::lblInterp)),
+             QStringList{toQString(designRune(2).name)});
+    QCOMPARE(spoken(f.main.helpBox(HelpPanel::History), QAccessible::Name),
+             toQString(designHelpText("txtRuneHistory").caption));
     QCOMPARE(spoken(f.main.castButton(), QAccessible::Name), "Cast Runes");
 }
 
@@ -666,8 +689,10 @@ void TestMain::castTellsWhatWasCast_data() {
     // The draws: 12 Eihwaz, 3 Othila, 38 Dagaz, 20 Kano, 9 Mannaz reversed, 27 Raido; each spread
     // in its reading order, each position by its name: "Three Rune Spread: Overview, Dagaz;
     // Challenge, Othila; Action, Eihwaz".
+    // The start-up caption counts as Odins Rune.
     QTest::newRow("start-up") << "Skelmora"
-                              << "Odins Rune: Eihwaz";
+                              << toQString(designSpread(SpreadKind::OdinsRune).identifier) + ": " +
+                                     toQString(designRune(kFirstDraws.front()).entry);
     for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
         const QString caption = toQString(designSpread(spread.kind).identifier);
         QStringList runes;
@@ -776,7 +801,8 @@ void TestMain::menuTextsTakeTheFocusAndEscapeGivesItBack() {
     QCOMPARE(QApplication::focusWidget(), description);
     QCOMPARE(spoken(description, QAccessible::Name),
              SpreadCatalogue::loadDescription(PositionId::RunicCrossFuture));
-    QCOMPARE(labelledBy(description), QStringList{"Future"});
+    QCOMPARE(labelledBy(description),
+             QStringList{toQString(designPosition(PositionId::RunicCrossFuture).name)});
     QVERIFY(accessibleOf(description)->state().focusable);
     QTest::keyClick(description, Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), now);
@@ -1116,11 +1142,11 @@ void TestMain::pointingAtTheTextHidesTheReading() {
     f.cast();
     movePointerOver(f.main.positionImage(PositionId::OdinsRune));
     QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1"} + kRuneReading));
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Eihwaz");
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(designRune(12).name));
     movePointerOver(f.main.label(Control::lblInterp));
     QCOMPARE(f.shownControls(), QStringList{"imgRune1"});
     // The texts stay for the next reading to replace.
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Eihwaz");
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(designRune(12).name));
 
     // Three Rune: Overview white, then Action white and Overview red again.
     f.choose(SpreadKind::ThreeRune);
@@ -1172,7 +1198,8 @@ void TestMain::descriptionBeforeACastAndAfter() {
     Fixture f;
     f.choose(SpreadKind::ThreeLife);
     f.main.positionItem(PositionId::ThreeLifeFutureInThisLife)->trigger();
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Future in This Life");
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(),
+             toQString(designPosition(PositionId::ThreeLifeFutureInThisLife).name));
     QCOMPARE(f.shownControls(), (QStringList{"imgReadBak", "lblInterp", "lblRuneName"}));
     QCOMPARE(f.highlighted(), QStringList{"lblThrLfFutLf"});  // hidden, but red
     QCOMPARE(f.main.castSlots(), CastSlots{});
@@ -1208,14 +1235,14 @@ void TestMain::helpPanelsOpenOneAtATime() {
     movePointerOver(f.main.positionImage(PositionId::OdinsRune));
     f.main.helpItem(HelpPanel::ThreeLife)->trigger();
     QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1", "txtHelpThrLife"} + kRuneReading));
-    QCOMPARE(f.main.label(Control::lblRuneName)->text(), "Eihwaz");
+    QCOMPARE(f.main.label(Control::lblRuneName)->text(), toQString(designRune(12).name));
 }
 
 void TestMain::helpTextsFitTheirBoxes() {
     // Each line of a help text shows as one line: the box wraps only what is wider than it.
     Fixture f;
     f.main.show();
-    for (HelpPanel panel : kAllHelpPanels) {
+    for (HelpPanel panel : allHelpPanels()) {
         TextBox* box = f.main.helpBox(panel);
         box->show();
         const QFontMetrics metrics(box->font());

@@ -122,7 +122,6 @@ void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
     QVERIFY(shown.contains("txtHelpUseRunes") && shown.contains("lblInterp"));
     f.save(f.path(QStringLiteral("cross.spd")));
     QCOMPARE(contentsOf(f.path(QStringLiteral("cross.spd"))), kRunicCross);
-    QCOMPARE(f.main.getFileName(), QString());
     QCOMPARE(f.shownControls(), shown);
     QCOMPARE(f.highlighted(), QStringList{"lblRcFuture"});
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
@@ -137,6 +136,8 @@ void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
     QCOMPARE(asked.defaultSuffix, "spd");
     QCOMPARE(asked.fileName, QString());
     QVERIFY(f.fakes.files.saves.front());
+    // The save that reached its end left no file name for the next dialog to start with.
+    QCOMPARE(f.fakes.files.requests.at(1).fileName, QString());
 
     // Choosing a spread leaves the hidden label red; the load puts every label back first.
     f.choose(SpreadKind::OdinsRune);
@@ -244,10 +245,12 @@ void TestSpreadFiles::missingFileIsReported() {
     }
     f.load(path);
     QCOMPARE(f.fakes.messages.shown, QStringList{messages::kMissing});
-    QCOMPARE(f.main.getFileName(), QString());
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
     QCOMPARE(f.shownControls(), QStringList{});
+    // Nor does the next dialog start with the missing file's name.
+    f.load(QString());
+    QCOMPARE(f.fakes.files.requests.back().fileName, QString());
 }
 
 void TestSpreadFiles::nextDialogStartsWith_data() {
@@ -303,7 +306,6 @@ void TestSpreadFiles::nextDialogStartsWith() {
         f.load(path);
     }
     const QString kept = keepsTheName ? path : QString();
-    QCOMPARE(f.main.getFileName(), kept);
     f.save(QString());
     f.load(QString());
     QCOMPARE(f.fakes.files.requests.size(), std::size_t{3});

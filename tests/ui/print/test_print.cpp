@@ -271,10 +271,10 @@ void TestPrint::nothingCast_data() {
     QTest::addColumn<CastSlots>("slots");
 
     QTest::newRow("start-up") << "Skelmora" << CastSlots{};
-    QTest::newRow("Odins Rune") << "Odins Rune" << CastSlots{};
-    QTest::newRow("Three Rune Spread") << "Three Rune Spread" << CastSlots{};
-    QTest::newRow("Runic Cross") << "Runic Cross" << CastSlots{};
-    QTest::newRow("Three Life Spread") << "Three Life Spread" << CastSlots{};
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const std::string_view caption = designSpread(spread.kind).identifier;
+        QTest::newRow(caption.data()) << toQString(caption) << CastSlots{};
+    }
     QTest::newRow("caption naming no spread") << "Runic cross" << CastSlots{};
     // Only the first slot counts, as from a spread file with the others filled.
     QTest::newRow("first slot empty") << "Runic Cross" << CastSlots{0, 5, 9, 13, 17, 21};
@@ -305,15 +305,17 @@ void TestPrint::odinsRunePage_data() {
     QTest::addColumn<QString>("meaning");
     QTest::addColumn<int>("interpretation");
 
-    QTest::newRow("upright") << "Odins Rune" << 1 << 0 << "Uruz"
-                             << "Strength" << 1;
-    QTest::newRow("reversed") << "Odins Rune" << 2 << 0 << "Uruz"
-                              << "Strength (Reversed)" << 2;
-    QTest::newRow("start-up caption") << "Skelmora" << 38 << 0 << "Dagaz"
-                                      << "Breakthrough" << 38;
-    // A slot that names no rune leaves the panel as it was, and the page prints what it shows.
-    QTest::newRow("odd slot") << "Odins Rune" << 99 << 24 << "Wunjo"
-                              << "Joy (Reversed)" << 24;
+    const auto row = [](const char* name, const QString& caption, int rune, int readBefore) {
+        // A slot that names no rune leaves the panel as it was, and the page prints what it shows.
+        const DesignRune& shown = designRune(isRuneNumber(rune) ? rune : readBefore);
+        QTest::newRow(name) << caption << rune << readBefore << toQString(shown.name)
+                            << toQString(shown.meaning) << shown.number;
+    };
+    const QString odinsRune = toQString(designSpread(SpreadKind::OdinsRune).identifier);
+    row("upright", odinsRune, 1, 0);
+    row("reversed", odinsRune, 2, 0);
+    row("start-up caption", QStringLiteral("Skelmora"), 38, 0);
+    row("odd slot", odinsRune, 99, 24);
 }
 
 void TestPrint::odinsRunePage() {
@@ -374,9 +376,14 @@ void TestPrint::pageAtTrueSize() {
     const PdfDocument document = readPdfDocument(f.pdfPath);
     const PdfDocumentWord* odins = document.word(QStringLiteral("Odins"));
     const PdfDocumentWord* spread = document.word(QStringLiteral("Spread"));
-    const PdfDocumentWord* uruz = document.word(QStringLiteral("Uruz"));
-    const PdfDocumentWord* strength = document.word(QStringLiteral("Strength"));
-    const PdfDocumentWord* ending = document.word(QStringLiteral("Ending"));
+    // Rune 1's name, the first word of its meaning and of its interpretation.
+    const auto firstWord = [](std::string_view text) {
+        return toQString(text).split(QLatin1Char(' ')).front();
+    };
+    const DesignRune& rune = designRune(1);
+    const PdfDocumentWord* uruz = document.word(firstWord(rune.name));
+    const PdfDocumentWord* strength = document.word(firstWord(rune.meaning));
+    const PdfDocumentWord* ending = document.word(firstWord(rune.opening));
     QVERIFY(odins && spread && uruz && strength && ending);
     // The title is centred across its 11400 twips from 30: about 286.5 points.
     QVERIFY(qAbs((odins->box.left() + spread->box.right()) / 2 - 286.5) < 1);
@@ -490,17 +497,22 @@ void TestPrint::boardAfterALoadGivenUpStaysEmpty() {
     QCOMPARE(f.leftBehind(), QStringList());
 }
 
-// Odin's 582 characters are the longest interpretation: all of them reach the paper.
+// The longest interpretation reaches the paper whole.
 void TestPrint::longestInterpretationWhole() {
-    QCOMPARE(RuneCatalogue::loadInterpretation(41).size(), 582);
+    const DesignRune& longest =
+        std::ranges::max(kDesignRunes, {}, &DesignRune::interpretationLength);
+    QCOMPARE(RuneCatalogue::loadInterpretation(static_cast<RuneNumber>(longest.number)).size(),
+             longest.interpretationLength);
     Fixture f;
-    f.cast({41});
+    f.cast({static_cast<RuneNumber>(longest.number)});
     f.print();
     const std::vector<PdfPage> pages = readPdf(f.pdfPath);
     QCOMPARE(pages.size(), std::size_t{1});
-    QCOMPARE(pages.front().lines.mid(0, 3),
-             (QStringList{"Odins Rune Spread", "Odin", "The Unknown"}));
-    QCOMPARE(pages.front().lines.mid(3).join(QLatin1Char(' ')).simplified(), interpretationOf(41));
+    QCOMPARE(
+        pages.front().lines.mid(0, 3),
+        (QStringList{"Odins Rune Spread", toQString(longest.name), toQString(longest.meaning)}));
+    QCOMPARE(pages.front().lines.mid(3).join(QLatin1Char(' ')).simplified(),
+             interpretationOf(longest.number));
     QVERIFY(onLetter(pages.front()));
 }
 
@@ -646,15 +658,21 @@ void TestPrint::pdfOffer() {
     for (const PdfPage& page : pages) {
         QCOMPARE(page.points, sheet);
     }
-    QCOMPARE(pages.front().lines.mid(0, 3), (QStringList{"Runic Cross", "Now", "Othila"}));
-    QCOMPARE(pages.back().lines.mid(0, 3), (QStringList{"Runic Cross", "Outcome", "Odin"}));
+    // Now, slot 1, first and Outcome, slot 6, last.
+    const QString title = toQString(designSpread(SpreadKind::RunicCross).identifier);
+    QCOMPARE(pages.front().lines.mid(0, 3),
+             (QStringList{title, toQString(designPosition(PositionId::RunicCrossNow).name),
+                          toQString(designRune(3).name)}));
+    QCOMPARE(pages.back().lines.mid(0, 3),
+             (QStringList{title, toQString(designPosition(PositionId::RunicCrossOutcome).name),
+                          toQString(designRune(41).name)}));
     QCOMPARE(readPdfDocument(path).title, QStringLiteral("Skelmora: Runic Cross"));
     // From the sheet's corner: the title centred on its 11400 twips from 30, 1035 twips down;
     // the rune name 1440 twips in.
     const PdfDocument document = readPdfDocument(path);
     const PdfDocumentWord* runic = document.word(QStringLiteral("Runic"));
     const PdfDocumentWord* cross = document.word(QStringLiteral("Cross"));
-    const PdfDocumentWord* othila = document.word(QStringLiteral("Othila"));
+    const PdfDocumentWord* othila = document.word(toQString(designRune(3).name));
     QVERIFY(runic && cross && othila);
     QVERIFY(qAbs((runic->box.left() + cross->box.right()) / 2 - 286.5) < 1);
     QVERIFY(qAbs(runic->box.top() - 1035 / 20.0) < 3);

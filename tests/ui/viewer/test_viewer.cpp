@@ -307,11 +307,12 @@ void TestViewer::arrowKeysStepThroughTheList() {
         QCOMPARE(f.text(Control::lblMeaning), toQString(entry.meaning));
     }
     QTest::keyClick(combo, Qt::Key_Down);  // the last entry stays
-    QCOMPARE(combo->currentText(), "Wunjo (Reversed)");
+    QCOMPARE(combo->currentText(), toQString(kDesignRunes.back().entry));
     QTest::keyClick(combo, Qt::Key_Up);
-    QCOMPARE(combo->currentText(), "Wunjo");
-    QCOMPARE(f.main.castSlots().r1, 23);
-    QCOMPARE(f.text(Control::lblMeaning), "Joy");
+    const DesignRune& lastButOne = kDesignRunes.at(kDesignRunes.size() - 2);
+    QCOMPARE(combo->currentText(), toQString(lastButOne.entry));
+    QCOMPARE(f.main.castSlots().r1, lastButOne.number);
+    QCOMPARE(f.text(Control::lblMeaning), toQString(lastButOne.meaning));
     QCOMPARE(f.shownControls(), sorted(QStringList{"imgRune1"} + kRuneReading));
     f.closeViewer();
 }
@@ -355,11 +356,12 @@ void TestViewer::listTellsTheReadingAndEscapeCloses() {
     // Each choice: the reading the main window shows, told by the list and said at once.
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentText(), "Algiz (Reversed)");
+    const DesignRune& second = kDesignRunes.at(1);
+    QCOMPARE(combo->currentText(), toQString(second.entry));
     const QString reading = QStringLiteral("%1, %2. %3")
                                 .arg(f.text(Control::lblRuneName), f.text(Control::lblMeaning),
                                      f.text(Control::lblInterp));
-    QVERIFY(reading.startsWith("Algiz, Protection (Reversed). "));
+    QVERIFY(reading.startsWith(toQString(second.name) + ", " + toQString(second.meaning) + ". "));
     QCOMPARE(spoken(combo, QAccessible::Description), reading);
     QCOMPARE(info.announcement()->said(), reading);
     QCOMPARE(QApplication::focusWidget(), combo);
@@ -426,9 +428,10 @@ void TestViewer::closingGivesTheCastBack() {
 
 void TestViewer::choiceBeforeACastLeavesTheBoardEmpty_data() {
     QTest::addColumn<QString>("caption");
-    for (const char* caption :
-         {"Skelmora", "Odins Rune", "Three Rune Spread", "Runic Cross", "Three Life Spread"}) {
-        QTest::newRow(caption) << QString::fromLatin1(caption);
+    QTest::newRow("Skelmora") << QStringLiteral("Skelmora");
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        const std::string_view caption = designSpread(spread.kind).identifier;
+        QTest::newRow(caption.data()) << toQString(caption);
     }
 }
 
