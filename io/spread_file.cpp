@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <limits>
 
 #include "io/file_save.h"
@@ -57,6 +58,28 @@ QByteArrayView withoutBlanks(QByteArrayView text) {
         text.chop(1);
     }
     return text;
+}
+
+// UTF-32 with its byte-order mark, or without one, with every character in the first 256 of
+// Unicode: three NUL bytes in every four, the same three each time.
+bool isUtf32(QByteArrayView bytes) {
+    if (bytes.startsWith(QByteArrayView("\xff\xfe\0\0", 4)) ||
+        bytes.startsWith(QByteArrayView("\0\0\xfe\xff", 4))) {
+        return true;
+    }
+    if (bytes.size() % 4 != 0) {
+        return false;
+    }
+    for (const int kept : {0, 3}) {
+        bool inEveryFourth = true;
+        for (qsizetype i = 0; i < bytes.size() && inEveryFourth; ++i) {
+            inEveryFourth = (bytes[i] == '\0') == (i % 4 != kept);
+        }
+        if (inEveryFourth) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // UTF-16 with its byte-order mark, or without one, with every character in the first 256 of
@@ -189,6 +212,35 @@ bool nameIsNotUtf8(const QString& path) {
     return false;
 }
 
+SpreadFileError readFailure(int error) {
+    switch (error) {
+        case EIO:
+            return unreadable(QStringLiteral("the disk could not read it"));
+        case EAGAIN:
+            return unreadable(QStringLiteral("it has nothing to give now"));
+        case EACCES:
+        case EPERM:
+            return unreadable(QStringLiteral("you do not have permission to read it"));
+        case EISDIR:
+            return unreadable(QStringLiteral("it is a folder, not a file"));
+        case ENXIO:
+        case ENODEV:
+            return unreadable(QStringLiteral("it is a device, not a file"));
+        case ETXTBSY:
+        case EBUSY:
+            return unreadable(QStringLiteral("the system is using it"));
+        case ENOMEM:
+            return unreadable(QStringLiteral("the system is short of memory"));
+        case EMFILE:
+        case ENFILE:
+            return unreadable(QStringLiteral("too many files are open"));
+        case ESTALE:
+            return unreadable(QStringLiteral("the network disk no longer knows it"));
+        default:
+            return unreadable(unexpectedError(error));
+    }
+}
+
 SpreadFileError openFailure(int error, const QString& path) {
     switch (error) {
         case ENOENT:
@@ -204,17 +256,15 @@ SpreadFileError openFailure(int error, const QString& path) {
             return unreadable(
                 QStringLiteral("the way to it leads through too many symbolic links"));
         case ENAMETOOLONG:
+            if (QFile::encodeName(path).size() >= PATH_MAX) {
+                return unreadable(
+                    QStringLiteral("its whole path is longer than the system allows (%1 bytes)")
+                        .arg(PATH_MAX));
+            }
             return unreadable(QStringLiteral("its name is too long"));
         default:
-            return unreadable(systemReason(error));
+            return readFailure(error);
     }
-}
-
-SpreadFileError readFailure(int error) {
-    if (error == EIO) {
-        return unreadable(QStringLiteral("the disk could not read it"));
-    }
-    return unreadable(systemReason(error));
 }
 
 // Anything but a regular file could block, never end or act when opened.
@@ -290,6 +340,9 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
     if (bytes.startsWith("\xef\xbb\xbf")) {
         return failure(QStringLiteral("it starts with a UTF-8 byte-order mark"));
     }
+    if (isUtf32(bytes)) {
+        return failure(QStringLiteral("it is UTF-32 text"));
+    }
     if (isUtf16(bytes)) {
         return failure(QStringLiteral("it is UTF-16 text"));
     }
@@ -363,6 +416,10 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
     if (auto error = unreadableKind(status)) {
         return *error;
     }
+    // A save in place holds its lock while it writes: what is read then is whole.
+    if (!lockOpenFile(file.get(), false)) {
+        return unreadable(QStringLiteral("another program is writing it"));
+    }
 
     // One byte more than allowed tells a file that grew past the limit from one that fits.
     QByteArray bytes(kMaxSpreadFileSize + 1, Qt::Uninitialized);
@@ -377,6 +434,13 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
             if (errno == EINTR) {
                 continue;
             }
+            // /proc and /sys make their files up as they are read, and some give nothing to a
+            // read from the start (/proc/self/mem) or nothing yet (/proc/kmsg).
+            if (isOfTheRunningSystem(file.get())) {
+                return unreadable(
+                    QStringLiteral("it is one of the running system's own files, "
+                                   "which cannot be read as a file"));
+            }
             return readFailure(errno);
         }
         total += count;
@@ -388,7 +452,7 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
     return bytes;
 }
 
-std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes) {
+SaveOutcome saveSpreadFile(const QString& path, const QByteArray& bytes) {
     // Whatever the reader takes can be put back.
     return saveFile(path, bytes, kMaxSpreadFileSize);
 }

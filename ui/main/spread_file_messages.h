@@ -12,6 +12,10 @@ inline constexpr std::string_view kCastFirst =
     "You have to Cast the Runes first\r\nin order to save a Rune spread!";
 // %1: the file's name, %2: why it could not be saved.
 inline constexpr std::string_view kNotSaved = "The Rune spread could not be saved to %1:\r\n%2.";
+// %1: the file's name, %2: what of the earlier file the save could not keep.
+inline constexpr std::string_view kSavedButNotKept =
+    "The Rune spread was saved to %1, but not all of the earlier file could be kept:\r\n%2 is "
+    "lost.";
 
 // Only for a name that nothing is there of.
 inline constexpr std::string_view kMissing = "File doesn't exist";

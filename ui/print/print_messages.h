@@ -44,6 +44,9 @@ inline constexpr std::string_view kPrinterGone = "the printer is no longer there
 
 // %1: the file's name, %2: why it could not be written.
 inline constexpr std::string_view kPdfNotSaved = "The report could not be saved as %1:\r\n%2.";
+// %1: the file's name, %2: what of the earlier file the save could not keep.
+inline constexpr std::string_view kPdfSavedButNotKept =
+    "The report was saved as %1, but not all of the earlier file could be kept:\r\n%2 is lost.";
 inline constexpr std::string_view kDocumentNotMade =
     "the pages could not be made into a PDF document";
 

@@ -107,6 +107,9 @@ void offerPdf(const QString& question, const PrintJob& job, const QString& capti
     if (saved.outcome != Outcome::Printed) {
         services.messages.show(
             toQString(messages::kPdfNotSaved).arg(saved.printer, reasonOf(saved)));
+    } else if (!saved.notKept.isEmpty()) {
+        services.messages.show(
+            toQString(messages::kPdfSavedButNotKept).arg(saved.printer, saved.notKept));
     }
 }
 
