@@ -447,8 +447,10 @@ CastSlots runicCrossSlots() {
 void BM_SpreadFileWrite(benchmark::State& state) {
     const QString path = scratchFile(QStringLiteral("io.spd"));
     for (auto _ : state) {
-        if (const std::optional<QString> failure = saveSpreadFile(
-                path, writeSpreadFile(QStringLiteral("Runic Cross"), runicCrossSlots()))) {
+        if (const std::optional<QString> failure =
+                saveSpreadFile(path,
+                               writeSpreadFile(QStringLiteral("Runic Cross"), runicCrossSlots()))
+                    .failure) {
             state.SkipWithError(failure->toUtf8().constData());
             break;
         }
@@ -458,7 +460,8 @@ BENCHMARK(BM_SpreadFileWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_SpreadFileRead(benchmark::State& state) {
     const QString path = scratchFile(QStringLiteral("io.spd"));
-    if (saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), runicCrossSlots()))) {
+    if (saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), runicCrossSlots()))
+            .failure) {
         state.SkipWithError("the spread file could not be written");
         return;
     }
@@ -492,7 +495,8 @@ BENCHMARK(BM_SaveSpread)->Unit(benchmark::kMicrosecond);
 void BM_LoadSpread(benchmark::State& state, Repaint mode) {
     ShownMain shown;
     const QString path = scratchFile(QStringLiteral("window-load.spd"));
-    if (saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), runicCrossSlots()))) {
+    if (saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), runicCrossSlots()))
+            .failure) {
         state.SkipWithError("the spread file could not be written");
         return;
     }

@@ -22,7 +22,8 @@ enum class Argument {
     PrinterList,  // the installed printers' names, joined by ", "
     LineNumber,   // a line of a spread file, 1 to 7
     Number,       // one of the program's limits: a size in KiB, a count, a slot's bound
-    SystemError,  // the system's own wording for an error, as the rest of a sentence
+    SystemError,  // an error's symbolic name, such as EXDEV, for the errors without words
+    BitNames,     // special bits of a file's mode, as "set-user-ID and set-group-ID"
     // The reasons, each kind one group of the reason table.
     ReadReason,     // why a file could not be read
     ContentReason,  // what in a file is not as Save writes it
@@ -30,6 +31,7 @@ enum class Argument {
     SaveReason,     // why a file could not be saved: a write error, or one of these
     PrintReason,    // why a printer did not print the report
     PdfReason,      // why the report could not be saved as a PDF file: a save reason, or this
+    LostPart,       // what of the earlier file a save could not keep
 };
 
 enum class Message {
@@ -38,6 +40,7 @@ enum class Message {
     Missing,
     Unreadable,
     NotASpreadFile,
+    SavedButNotKept,
     NothingCast,
     NoPrinter,
     NoDefaultPrinter,
@@ -46,6 +49,7 @@ enum class Message {
     WaitsInPausedQueue,
     NotPrinted,
     PdfNotSaved,
+    PdfSavedButNotKept,
 };
 
 struct MessageRow {
@@ -57,7 +61,7 @@ struct MessageRow {
     bool question;
 };
 
-inline constexpr std::array<MessageRow, 13> kMessages{{
+inline constexpr std::array<MessageRow, 15> kMessages{{
     {Message::CastFirst,
      "CastFirst",
      "You have to Cast the Runes first\r\nin order to save a Rune spread!",
@@ -79,6 +83,12 @@ inline constexpr std::array<MessageRow, 13> kMessages{{
      "NotASpreadFile",
      "%1 is not a Rune spread file:\r\n%2.",
      {Argument::FileName, Argument::ContentReason},
+     false},
+    {Message::SavedButNotKept,
+     "SavedButNotKept",
+     "The Rune spread was saved to %1, but not all of the earlier file could be kept:\r\n%2 is "
+     "lost.",
+     {Argument::FileName, Argument::LostPart},
      false},
 
     {Message::NothingCast, "NothingCast", "You have to Cast the Runes First!", {}, false},
@@ -127,6 +137,11 @@ inline constexpr std::array<MessageRow, 13> kMessages{{
      "The report could not be saved as %1:\r\n%2.",
      {Argument::FileName, Argument::PdfReason},
      false},
+    {Message::PdfSavedButNotKept,
+     "PdfSavedButNotKept",
+     "The report was saved as %1, but not all of the earlier file could be kept:\r\n%2 is lost.",
+     {Argument::FileName, Argument::LostPart},
+     false},
 }};
 static_assert(rowsInIdOrder(kMessages));
 
@@ -144,11 +159,20 @@ enum class Reason {
     Device,
     NotAnOrdinaryFile,
     OtherReadError,
+    NothingToGiveNow,
+    SystemUsingIt,
+    ShortOfMemoryToRead,
+    TooManyFilesOpenToRead,
+    NetworkDiskLostIt,
+    PathTooLongToRead,
+    AnotherProgramWritingIt,
+    RunningSystemsFile,
 
     Empty,
     LargerThanLimit,
     Utf8ByteOrderMark,
     Utf16,
+    Utf32,
     NotText,
     GoesOnAfterLastLine,
     StrayCarriageReturn,
@@ -176,6 +200,22 @@ enum class Reason {
     NameTooLongForDisk,
     DiskCouldNotWrite,
     OtherWriteError,
+    RunningSystemsFolder,
+    NoPermissionOnTheWay,
+    FileImmutable,
+    FileAppendOnly,
+    FolderImmutable,
+    FolderAppendOnly,
+    NotAllowedBySystem,
+    FolderTakesNoNewFiles,
+    PathTooLongToWrite,
+    RunningProgram,
+    SystemUsingTheFile,
+    FileBusy,
+    ShortOfMemoryToWrite,
+    TooManyFilesOpenToWrite,
+    NetworkDiskLostTheFile,
+    DiskLacksWhatSaveNeeds,
 
     PipeInTheWay,
     DeviceInTheWay,
@@ -186,6 +226,9 @@ enum class Reason {
     TooLargeToWriteInPlace,
     PutBack,
     NotPutBack,
+    NotPutBackCopyKept,
+    NoCopyToKeep,
+    AnotherProgramSaving,
 
     PrinterNotReady,
     JobNotTaken,
@@ -194,6 +237,9 @@ enum class Reason {
     PrinterGone,
 
     DocumentNotMade,
+    LostMode,
+    LostBit,
+    LostBits,
 };
 
 struct ReasonRow {
@@ -205,7 +251,7 @@ struct ReasonRow {
     std::array<Argument, 3> arguments;
 };
 
-inline constexpr std::array<ReasonRow, 56> kReasons{{
+inline constexpr std::array<ReasonRow, 87> kReasons{{
     {Reason::NoFileOfThatName,
      "NoFileOfThatName",
      Argument::None,
@@ -242,7 +288,47 @@ inline constexpr std::array<ReasonRow, 56> kReasons{{
      "it is not an ordinary file",
      {}},
     // For the errors the program has no words of its own for.
-    {Reason::OtherReadError, "OtherReadError", Argument::ReadReason, "%1", {Argument::SystemError}},
+    {Reason::OtherReadError,
+     "OtherReadError",
+     Argument::ReadReason,
+     "the system gave an error the program has no words for (%1)",
+     {Argument::SystemError}},
+    {Reason::NothingToGiveNow,
+     "NothingToGiveNow",
+     Argument::ReadReason,
+     "it has nothing to give now",
+     {}},
+    {Reason::SystemUsingIt, "SystemUsingIt", Argument::ReadReason, "the system is using it", {}},
+    {Reason::ShortOfMemoryToRead,
+     "ShortOfMemoryToRead",
+     Argument::ReadReason,
+     "the system is short of memory",
+     {}},
+    {Reason::TooManyFilesOpenToRead,
+     "TooManyFilesOpenToRead",
+     Argument::ReadReason,
+     "too many files are open",
+     {}},
+    {Reason::NetworkDiskLostIt,
+     "NetworkDiskLostIt",
+     Argument::ReadReason,
+     "the network disk no longer knows it",
+     {}},
+    {Reason::PathTooLongToRead,
+     "PathTooLongToRead",
+     Argument::ReadReason,
+     "its whole path is longer than the system allows (%1 bytes)",
+     {Argument::Number}},
+    {Reason::AnotherProgramWritingIt,
+     "AnotherProgramWritingIt",
+     Argument::ReadReason,
+     "another program is writing it",
+     {}},
+    {Reason::RunningSystemsFile,
+     "RunningSystemsFile",
+     Argument::ReadReason,
+     "it is one of the running system's own files, which cannot be read as a file",
+     {}},
 
     {Reason::Empty, "Empty", Argument::ContentReason, "it is empty", {}},
     // %1: the largest spread file, in KiB.
@@ -257,6 +343,7 @@ inline constexpr std::array<ReasonRow, 56> kReasons{{
      "it starts with a UTF-8 byte-order mark",
      {}},
     {Reason::Utf16, "Utf16", Argument::ContentReason, "it is UTF-16 text", {}},
+    {Reason::Utf32, "Utf32", Argument::ContentReason, "it is UTF-32 text", {}},
     {Reason::NotText, "NotText", Argument::ContentReason, "it is not text", {}},
     // %1: the last line a spread file has.
     {Reason::GoesOnAfterLastLine,
@@ -370,8 +457,84 @@ inline constexpr std::array<ReasonRow, 56> kReasons{{
     {Reason::OtherWriteError,
      "OtherWriteError",
      Argument::WriteError,
-     "%1",
+     "the system gave an error the program has no words for (%1)",
      {Argument::SystemError}},
+    {Reason::RunningSystemsFolder,
+     "RunningSystemsFolder",
+     Argument::WriteError,
+     "that folder holds the running system's own files and takes no others",
+     {}},
+    {Reason::NoPermissionOnTheWay,
+     "NoPermissionOnTheWay",
+     Argument::WriteError,
+     "you do not have permission to open a folder on the way to it",
+     {}},
+    {Reason::FileImmutable,
+     "FileImmutable",
+     Argument::WriteError,
+     "the file is marked immutable, so nothing may change it",
+     {}},
+    {Reason::FileAppendOnly,
+     "FileAppendOnly",
+     Argument::WriteError,
+     "the file is marked append-only, so it may only grow",
+     {}},
+    {Reason::FolderImmutable,
+     "FolderImmutable",
+     Argument::WriteError,
+     "the folder is marked immutable, so nothing in it may change",
+     {}},
+    {Reason::FolderAppendOnly,
+     "FolderAppendOnly",
+     Argument::WriteError,
+     "the folder is marked append-only, so no file in it may be replaced",
+     {}},
+    {Reason::NotAllowedBySystem,
+     "NotAllowedBySystem",
+     Argument::WriteError,
+     "the system does not allow it",
+     {}},
+    {Reason::FolderTakesNoNewFiles,
+     "FolderTakesNoNewFiles",
+     Argument::WriteError,
+     "that folder takes no new files",
+     {}},
+    {Reason::PathTooLongToWrite,
+     "PathTooLongToWrite",
+     Argument::WriteError,
+     "the whole path is longer than the system allows (%1 bytes)",
+     {Argument::Number}},
+    {Reason::RunningProgram,
+     "RunningProgram",
+     Argument::WriteError,
+     "the file is a program that is running",
+     {}},
+    {Reason::SystemUsingTheFile,
+     "SystemUsingTheFile",
+     Argument::WriteError,
+     "the system is using the file",
+     {}},
+    {Reason::FileBusy, "FileBusy", Argument::WriteError, "the file is busy", {}},
+    {Reason::ShortOfMemoryToWrite,
+     "ShortOfMemoryToWrite",
+     Argument::WriteError,
+     "the system is short of memory",
+     {}},
+    {Reason::TooManyFilesOpenToWrite,
+     "TooManyFilesOpenToWrite",
+     Argument::WriteError,
+     "too many files are open",
+     {}},
+    {Reason::NetworkDiskLostTheFile,
+     "NetworkDiskLostTheFile",
+     Argument::WriteError,
+     "the network disk no longer knows the file",
+     {}},
+    {Reason::DiskLacksWhatSaveNeeds,
+     "DiskLacksWhatSaveNeeds",
+     Argument::WriteError,
+     "the disk does not support what a save needs",
+     {}},
 
     {Reason::PipeInTheWay,
      "PipeInTheWay",
@@ -416,6 +579,22 @@ inline constexpr std::array<ReasonRow, 56> kReasons{{
      Argument::SaveReason,
      "%1, and the file could not be put back as it was",
      {Argument::WriteError}},
+    {Reason::NotPutBackCopyKept,
+     "NotPutBackCopyKept",
+     Argument::SaveReason,
+     "%1, and the file could not be put back as it was: a copy of it is kept beside it as %2",
+     {Argument::WriteError, Argument::FileName}},
+    {Reason::NoCopyToKeep,
+     "NoCopyToKeep",
+     Argument::SaveReason,
+     "it can only be written over where it is, and the folder takes no copy of it to keep "
+     "meanwhile",
+     {}},
+    {Reason::AnotherProgramSaving,
+     "AnotherProgramSaving",
+     Argument::SaveReason,
+     "another program is saving in that folder",
+     {}},
 
     {Reason::PrinterNotReady,
      "PrinterNotReady",
@@ -448,6 +627,9 @@ inline constexpr std::array<ReasonRow, 56> kReasons{{
      Argument::PdfReason,
      "the pages could not be made into a PDF document",
      {}},
+    {Reason::LostMode, "LostMode", Argument::LostPart, "its mode", {}},
+    {Reason::LostBit, "LostBit", Argument::LostPart, "its %1 bit", {Argument::BitNames}},
+    {Reason::LostBits, "LostBits", Argument::LostPart, "its %1 bits", {Argument::BitNames}},
 }};
 static_assert(rowsInIdOrder(kReasons));
 

@@ -2,84 +2,50 @@
 #include "io/file_save.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
+#include <cstring>
 #include <thread>
 #include <variant>
 
 #include "core/messages.h"
 
 // Written on the system's own calls rather than QSaveFile: the new file has to take the old one's
-// owner, group and special bits before it replaces it, and whether the file is then written in
-// place turns on the exact error each step gives, which Qt keeps only as text.
+// owner, group, special bits and attributes before it replaces it, whether the file is then
+// written in place turns on the exact error each step gives, which Qt keeps only as text, and
+// what a killed save leaves has to have a name that the next save knows.
 
 namespace skelmora {
 namespace {
 
 // As many as the system itself follows before it gives up.
 constexpr int kMaxLinkHops = 40;
-// Another save holds the file for a moment only; anything longer is another program's.
-constexpr auto kLockPatience = std::chrono::seconds(2);
-
-// Why a save failed, from the error the system gave.
-QString writeFailure(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return reasonText(Reason::NoPermissionToWrite);
-        case EROFS:
-            return reasonText(Reason::ReadOnlyDisk);
-        case ENOSPC:
-            return reasonText(Reason::DiskFull);
-        case EDQUOT:
-            return reasonText(Reason::QuotaUsedUp);
-        case EFBIG:
-            return reasonText(Reason::FileTooLargeForSystem);
-        case ENOENT:
-            return reasonText(Reason::FolderMissing);
-        case ENOTDIR:
-            return reasonText(Reason::PathThroughFile);
-        case EISDIR:
-            return reasonText(Reason::FolderInTheWay);
-        case ELOOP:
-            return reasonText(Reason::TooManyLinksToWrite);
-        case ENAMETOOLONG:
-            return reasonText(Reason::NameTooLongForDisk);
-        case EIO:
-            return reasonText(Reason::DiskCouldNotWrite);
-        default:
-            return reasonText(Reason::OtherWriteError).arg(systemReason(error));
-    }
-}
-
-// What stands there instead of a file.
-std::optional<QString> notAFile(const struct stat& status) {
-    if (S_ISDIR(status.st_mode)) {
-        return writeFailure(EISDIR);
-    }
-    if (S_ISFIFO(status.st_mode)) {
-        return reasonText(Reason::PipeInTheWay);
-    }
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
-        return reasonText(Reason::DeviceInTheWay);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return reasonText(Reason::SomethingElseInTheWay);
-    }
-    return std::nullopt;
-}
+// The most that one write puts into a file at once, so that a kill finds it either before or
+// after: a page of the file's cache.
+constexpr qsizetype kWholeInOneWrite = 4096;
 
 class Descriptor {
 public:
     explicit Descriptor(int fd = -1) : fd_(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+        return *this;
+    }
     ~Descriptor() { close(); }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
@@ -97,6 +63,161 @@ private:
     int fd_;
 };
 
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        return QByteArrayLiteral(".");
+    }
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Short and the same for every save of a name, so that it fits beside any name that fits and the
+// next save finds what a killed one left.
+QByteArray fixedHiddenName(const QByteArray& name, const char* ending) {
+    quint32 hash = 2166136261u;  // FNV-1a: the same in every run, unlike qHash
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return ".skelmora-" + QByteArray::number(hash, 16).rightJustified(8, '0') + ending;
+}
+
+// Kind of mark a file or folder bears that keeps even its owner from changing it.
+enum class Mark { None, Immutable, AppendOnly };
+
+Mark markOf(const QByteArray& path) {
+    const Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int flags = 0;
+    if (!file.valid() || ::ioctl(file.get(), FS_IOC_GETFLAGS, &flags) != 0) {
+        return Mark::None;
+    }
+    if (flags & FS_IMMUTABLE_FL) {
+        return Mark::Immutable;
+    }
+    return flags & FS_APPEND_FL ? Mark::AppendOnly : Mark::None;
+}
+
+bool isOfTheRunningSystem(const struct statfs& disk) {
+    switch (static_cast<unsigned long>(disk.f_type)) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case DEVPTS_SUPER_MAGIC:
+        case BPF_FS_MAGIC:
+        case PSTOREFS_MAGIC:
+        case EFIVARFS_MAGIC:
+        case BINFMTFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Why a save to `target` failed, from the error the system gave and what stands there now.
+QString saveReason(int error, const QByteArray& target) {
+    const QByteArray folder = folderOf(target);
+    struct statfs disk {};
+    if (::statfs(folder.constData(), &disk) == 0 && isOfTheRunningSystem(disk)) {
+        return reasonText(Reason::RunningSystemsFolder);
+    }
+    struct stat status {};
+    switch (error) {
+        case EACCES:
+            if (::stat(folder.constData(), &status) != 0 && errno == EACCES) {
+                return reasonText(Reason::NoPermissionOnTheWay);
+            }
+            return reasonText(Reason::NoPermissionToWrite);
+        case EPERM:
+            switch (markOf(target)) {
+                case Mark::Immutable:
+                    return reasonText(Reason::FileImmutable);
+                case Mark::AppendOnly:
+                    return reasonText(Reason::FileAppendOnly);
+                case Mark::None:
+                    break;
+            }
+            switch (markOf(folder)) {
+                case Mark::Immutable:
+                    return reasonText(Reason::FolderImmutable);
+                case Mark::AppendOnly:
+                    return reasonText(Reason::FolderAppendOnly);
+                case Mark::None:
+                    break;
+            }
+            return reasonText(Reason::NotAllowedBySystem);
+        case EROFS:
+            return reasonText(Reason::ReadOnlyDisk);
+        case ENOSPC:
+            return reasonText(Reason::DiskFull);
+        case EDQUOT:
+            return reasonText(Reason::QuotaUsedUp);
+        case EFBIG:
+            return reasonText(Reason::FileTooLargeForSystem);
+        case ENOENT:
+            if (::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+                return reasonText(Reason::FolderTakesNoNewFiles);
+            }
+            return reasonText(Reason::FolderMissing);
+        case ENOTDIR:
+            return reasonText(Reason::PathThroughFile);
+        case EISDIR:
+            return reasonText(Reason::FolderInTheWay);
+        case ELOOP:
+            return reasonText(Reason::TooManyLinksToWrite);
+        case ENAMETOOLONG:
+            if (target.size() >= PATH_MAX) {
+                return reasonText(Reason::PathTooLongToWrite).arg(PATH_MAX);
+            }
+            return reasonText(Reason::NameTooLongForDisk);
+        case EIO:
+            return reasonText(Reason::DiskCouldNotWrite);
+        case ETXTBSY:
+            return reasonText(Reason::RunningProgram);
+        case EBUSY:
+            return reasonText(Reason::SystemUsingTheFile);
+        case EAGAIN:
+            return reasonText(Reason::FileBusy);
+        case ENXIO:
+        case ENODEV:
+            return reasonText(Reason::DeviceInTheWay);
+        case ENOMEM:
+            return reasonText(Reason::ShortOfMemoryToWrite);
+        case EMFILE:
+        case ENFILE:
+            return reasonText(Reason::TooManyFilesOpenToWrite);
+        case ESTALE:
+            return reasonText(Reason::NetworkDiskLostTheFile);
+        case EOPNOTSUPP:
+            return reasonText(Reason::DiskLacksWhatSaveNeeds);
+        default:
+            return reasonText(Reason::OtherWriteError).arg(errorName(error));
+    }
+}
+
+// What stands there instead of a file.
+std::optional<QString> notAFile(const struct stat& status, const QByteArray& target) {
+    if (S_ISDIR(status.st_mode)) {
+        return saveReason(EISDIR, target);
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return reasonText(Reason::PipeInTheWay);
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        return reasonText(Reason::DeviceInTheWay);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return reasonText(Reason::SomethingElseInTheWay);
+    }
+    return std::nullopt;
+}
+
 // 0, or the error that stopped it.
 int writeAt(int fd, const QByteArray& bytes) {
     for (qsizetype written = 0; written < bytes.size();) {
@@ -113,8 +234,8 @@ int writeAt(int fd, const QByteArray& bytes) {
     return 0;
 }
 
-// All of the file at `fd`, or, past `largest` bytes, more than that.
-std::optional<QByteArray> readUpTo(int fd, qsizetype largest) {
+// All of the file at `fd`, or, past `largest` bytes, more than that; or the error.
+std::variant<QByteArray, int> readUpTo(int fd, qsizetype largest) {
     QByteArray bytes;
     char buffer[16 * 1024];
     while (bytes.size() <= largest) {
@@ -126,30 +247,33 @@ std::optional<QByteArray> readUpTo(int fd, qsizetype largest) {
             if (errno == EINTR) {
                 continue;
             }
-            return std::nullopt;
+            return errno;
         }
         bytes.append(buffer, count);
     }
     return bytes;
 }
 
-// `bytes` as the whole content of the file at `fd`, on the disk: 0, or the first error.
+// `bytes` as the whole content of the file at `fd`, on the disk: 0, or the first error. A file
+// that is not longer than them afterwards is not cut, so that a kill between the steps finds it
+// whole wherever it can be.
 int replaceContent(int fd, const QByteArray& bytes) {
     if (const int error = writeAt(fd, bytes)) {
         return error;
     }
-    if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 ||
+        (status.st_size > bytes.size() && ::ftruncate(fd, bytes.size()) != 0) || ::fsync(fd) != 0) {
         return errno;
     }
     return 0;
 }
 
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) {
-        return QByteArrayLiteral(".");
+void syncFolder(const QByteArray& folder) {
+    if (const Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        directory.valid()) {
+        ::fsync(directory.get());
     }
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
 // The file a save at `path` goes to: a symbolic link in its last part is followed to the file it
@@ -177,20 +301,105 @@ std::variant<QByteArray, int> finalTarget(QByteArray path) {
     return ELOOP;
 }
 
-// A file of a name of its own in `folder`, so short that it fits beside any name that fits.
-Descriptor createBeside(const QByteArray& folder, mode_t mode, QByteArray& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name =
-            folder + "/.skelmora-" +
-            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
-        const int fd =
-            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            return Descriptor(fd);
+bool isRefusal(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// Every save in a folder, in this process or another, one at a time while it uses the fixed
+// names beside its file. A folder that cannot be opened for it is saved in unlocked.
+class FolderLock {
+public:
+    explicit FolderLock(const QByteArray& folder)
+        : folder_(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+        while (folder_.valid() && ::flock(folder_.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                busy_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    errno = EEXIST;
-    return Descriptor();
+    bool busy() const { return busy_; }
+
+private:
+    Descriptor folder_;
+    bool busy_ = false;
+};
+
+// Names of extended attributes (the access list among them) of the file at `fd`, each ended by a
+// NUL; none where the disk keeps none.
+std::optional<QByteArray> attributeNames(int fd) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            return errno == ENOTSUP ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        }
+        QByteArray names(size, Qt::Uninitialized);
+        const ssize_t got = ::flistxattr(fd, names.data(), static_cast<size_t>(names.size()));
+        if (got >= 0) {
+            names.truncate(got);
+            return names;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<QByteArray> attribute(int fd, const char* name) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) {
+            return std::nullopt;
+        }
+        QByteArray value(size, Qt::Uninitialized);
+        const ssize_t got = ::fgetxattr(fd, name, value.data(), static_cast<size_t>(value.size()));
+        if (got >= 0) {
+            value.truncate(got);
+            return value;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+}
+
+QList<QByteArray> splitNames(const QByteArray& names) {
+    QList<QByteArray> list = names.split('\0');
+    list.removeAll(QByteArray());
+    return list;
+}
+
+// Gives the new file at `to` exactly the attributes of the earlier one at `from`, the access
+// list among them, and takes off any it got from its folder: false where the system will not.
+bool copyAttributes(int from, int to) {
+    const std::optional<QByteArray> earlierNames = attributeNames(from);
+    const std::optional<QByteArray> newNames = attributeNames(to);
+    if (!earlierNames || !newNames) {
+        return false;
+    }
+    const QList<QByteArray> earlier = splitNames(*earlierNames);
+    for (const QByteArray& name : earlier) {
+        const std::optional<QByteArray> value = attribute(from, name.constData());
+        if (!value) {
+            return false;
+        }
+        if (attribute(to, name.constData()) != value &&
+            ::fsetxattr(to, name.constData(), value->constData(),
+                        static_cast<size_t>(value->size()), 0) != 0) {
+            return false;
+        }
+    }
+    for (const QByteArray& name : splitNames(*newNames)) {
+        if (!earlier.contains(name) && ::fremovexattr(to, name.constData()) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // What a swap came to: done, failed with an error, or not to be done, so that the file is
@@ -201,22 +410,22 @@ struct SwapOutcome {
     int error = 0;
 };
 
-// The system's no to a change of a folder or of a file's owner or mode.
-bool isRefusal(int error) {
-    return error == EACCES || error == EPERM;
-}
-
 // Writes a new file beside `target` that takes its place once it is whole. For a file that is
-// there (`earlier`), only if the new one can carry its owner, group and mode.
-SwapOutcome swapIn(const QByteArray& target, const QByteArray& bytes, const struct stat* earlier) {
+// there (`earlier`, open at `earlierFd`), only if the new one can carry its owner, group, mode
+// and attributes.
+SwapOutcome swapIn(const QByteArray& target, const QByteArray& bytes, const struct stat* earlier,
+                   int earlierFd) {
     using Kind = SwapOutcome::Kind;
     const QByteArray folder = folderOf(target);
-    QByteArray temporary;
+    const QByteArray temporary = newFileBeside(target);
     // A new file takes the mode the umask leaves, as a plain create would give it.
-    Descriptor file = createBeside(folder, earlier ? 0600 : 0666, temporary);
+    Descriptor file(::open(temporary.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                           earlier ? 0600 : 0666));
     if (!file.valid()) {
         const int error = errno;
-        return {earlier && isRefusal(error) ? Kind::NotPossible : Kind::Failed, error};
+        return {earlier && (isRefusal(error) || error == EEXIST) ? Kind::NotPossible : Kind::Failed,
+                error};
     }
     const auto discard = [&](Kind kind, int error) {
         file.close();
@@ -227,14 +436,18 @@ SwapOutcome swapIn(const QByteArray& target, const QByteArray& bytes, const stru
         return discard(Kind::Failed, error);
     }
     if (earlier) {
-        // The owner first: changing it clears the special bits, which the mode then sets. The
-        // system may leave out a bit it does not grant, so the result is looked at.
-        struct stat now {};
+        // The owner first: changing it clears the special bits, which the mode then sets; the
+        // access list last, since a mode sets its mask. The system may leave out a bit it does
+        // not grant, so the result is looked at.
         if (::fchown(file.get(), earlier->st_uid, earlier->st_gid) != 0 ||
             ::fchmod(file.get(), earlier->st_mode & 07777) != 0) {
             const int error = errno;
             return discard(isRefusal(error) ? Kind::NotPossible : Kind::Failed, error);
         }
+        if (earlierFd < 0 || !copyAttributes(earlierFd, file.get())) {
+            return discard(Kind::NotPossible, 0);
+        }
+        struct stat now {};
         if (::fstat(file.get(), &now) != 0) {
             return discard(Kind::Failed, errno);
         }
@@ -256,18 +469,132 @@ SwapOutcome swapIn(const QByteArray& target, const QByteArray& bytes, const stru
         return discard(earlier && inTheWay ? Kind::NotPossible : Kind::Failed, error);
     }
     // The new name on the disk too, so that a crash does not bring the old file back.
-    if (const Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        directory.valid()) {
-        ::fsync(directory.get());
-    }
+    syncFolder(folder);
     return {Kind::Done};
 }
 
-// An advisory lock on the whole file for as long as `fd` is open, shared with no other save, in
-// this process or another: two saves in place would each cut the other's bytes short.
-bool lockForWriting(int fd) {
+// The special bits a write in place lost, as the user would name them.
+QString lostBits(mode_t before, mode_t now) {
+    const mode_t lost = before & ~now & (S_ISUID | S_ISGID | S_ISVTX);
+    QStringList names;
+    if (lost & S_ISUID) {
+        names << QStringLiteral("set-user-ID");
+    }
+    if (lost & S_ISGID) {
+        names << QStringLiteral("set-group-ID");
+    }
+    if (lost & S_ISVTX) {
+        names << QStringLiteral("sticky");
+    }
+    if (names.isEmpty()) {
+        return reasonText(Reason::LostMode);
+    }
+    return reasonText(names.size() > 1 ? Reason::LostBits : Reason::LostBit)
+        .arg(names.join(QStringLiteral(" and ")));
+}
+
+SaveOutcome failed(const QString& reason) {
+    return {reason, {}};
+}
+
+// Writes the file open at `fd`, which is locked, where it stands.
+SaveOutcome writeInPlace(const QByteArray& target, const QByteArray& bytes,
+                         const struct stat& earlier, int fd, qsizetype largestInPlace) {
+    // Read under the lock, so that what is put back is what another save left whole.
+    const std::variant<QByteArray, int> read = readUpTo(fd, largestInPlace);
+    if (const int* error = std::get_if<int>(&read)) {
+        return failed(saveReason(*error, target));
+    }
+    const QByteArray& before = std::get<QByteArray>(read);
+    if (before.size() > largestInPlace) {
+        return failed(reasonText(Reason::TooLargeToWriteInPlace).arg(largestInPlace / 1024));
+    }
+
+    // The earlier content beside it until the new one is on the disk. One that a killed save
+    // left is kept as it is: the file may be that save's half-written one.
+    const QByteArray copyName = earlierCopyBeside(target);
+    struct stat copyStatus {};
+    const bool leftByKilledSave = ::lstat(copyName.constData(), &copyStatus) == 0;
+    bool copied = false;
+    if (!leftByKilledSave) {
+        Descriptor copy(::open(copyName.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        int copyError = copy.valid() ? 0 : errno;
+        if (copy.valid()) {
+            copyError = writeAt(copy.get(), before);
+            if (copyError == 0) {
+                copyError = ::fsync(copy.get()) == 0 ? copy.close() : errno;
+            }
+            copied = copyError == 0;
+            if (copied) {
+                syncFolder(folderOf(target));
+            } else {
+                ::unlink(copyName.constData());
+            }
+        }
+        // A folder that takes no file is one thing; a disk that cannot hold the copy another.
+        if (copyError != 0 && !isRefusal(copyError) && copyError != EROFS) {
+            return failed(saveReason(copyError, target));
+        }
+    }
+    const bool kept = copied || leftByKilledSave;
+    // Without a copy only one write may change the file, so that a kill finds it whole.
+    if (!kept && (bytes.size() < before.size() || bytes.size() > kWholeInOneWrite)) {
+        return failed(reasonText(Reason::NoCopyToKeep));
+    }
+
+    const int error = replaceContent(fd, bytes);
+    const bool putBack = error != 0 && replaceContent(fd, before) == 0;
+    // A write by anyone but root clears the set-user and set-group bits; the owner may set them
+    // again, but not a set-group bit of a group the owner is not in.
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != (earlier.st_mode & 07777)) {
+        ::fchmod(fd, earlier.st_mode & 07777);
+        ::fstat(fd, &now);
+    }
+    SaveOutcome outcome;
+    if ((now.st_mode & 07777) != (earlier.st_mode & 07777)) {
+        outcome.notKept = lostBits(earlier.st_mode, now.st_mode);
+    }
+    if (error != 0) {
+        if (!putBack && kept) {
+            outcome.failure =
+                reasonText(Reason::NotPutBackCopyKept)
+                    .arg(saveReason(error, target), QFile::decodeName(nameOf(copyName)));
+            return outcome;
+        }
+        if (copied) {
+            ::unlink(copyName.constData());
+        }
+        outcome.failure = reasonText(putBack ? Reason::PutBack : Reason::NotPutBack)
+                              .arg(saveReason(error, target));
+        return outcome;
+    }
+    if (kept) {
+        ::unlink(copyName.constData());
+    }
+    return outcome;
+}
+
+}  // namespace
+
+QByteArray newFileBeside(const QByteArray& target) {
+    return folderOf(target) + '/' + fixedHiddenName(nameOf(target), ".new");
+}
+
+QByteArray earlierCopyBeside(const QByteArray& target) {
+    const QByteArray name = nameOf(target);
+    // Named after the file where the name fits, so that whoever looks finds whose copy it is.
+    const QByteArray named = '.' + name + ".skelmora-earlier";
+    if (named.size() <= NAME_MAX) {
+        return folderOf(target) + '/' + named;
+    }
+    return folderOf(target) + '/' + fixedHiddenName(name, ".earlier");
+}
+
+bool lockOpenFile(int fd, bool forWriting) {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = forWriting ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
     // A system too old for locks of an open file has only the process's own.
@@ -277,105 +604,102 @@ bool lockForWriting(int fd) {
             command = F_SETLK;
             continue;
         }
-        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
-            std::chrono::steady_clock::now() > deadline) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            // A disk without locks: no one can hold one there either.
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Short, so that a reader finds the gap between one save and the next.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
 
-std::optional<QString> writeInPlace(const QByteArray& target, const QByteArray& bytes,
-                                    const struct stat& earlier, qsizetype largestInPlace) {
-    // Never blocks, should a pipe have taken the file's place since it was looked at.
-    Descriptor file(::open(target.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.valid()) {
-        const int error = errno;
-        if (error == EACCES && ::faccessat(AT_FDCWD, target.constData(), R_OK, AT_EACCESS) != 0) {
-            return reasonText(Reason::CannotReadBack);
-        }
-        return writeFailure(error);
-    }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        return writeFailure(errno);
-    }
-    if (std::optional<QString> other = notAFile(status)) {
-        return other;
-    }
-    if (!lockForWriting(file.get())) {
-        return reasonText(Reason::AnotherProgramWriting);
-    }
-    // Read under the lock, so that what is put back is what another save left whole.
-    const std::optional<QByteArray> before = readUpTo(file.get(), largestInPlace);
-    if (!before) {
-        return writeFailure(errno);
-    }
-    if (before->size() > largestInPlace) {
-        return reasonText(Reason::TooLargeToWriteInPlace).arg(largestInPlace / 1024);
-    }
-    const int error = replaceContent(file.get(), bytes);
-    const bool putBack = error != 0 && replaceContent(file.get(), *before) == 0;
-    // A write by anyone but root clears the set-user and set-group bits; the owner may set them
-    // again.
-    if (::fstat(file.get(), &status) == 0 &&
-        (status.st_mode & 07777) != (earlier.st_mode & 07777)) {
-        ::fchmod(file.get(), earlier.st_mode & 07777);
-    }
-    if (error != 0) {
-        return reasonText(putBack ? Reason::PutBack : Reason::NotPutBack).arg(writeFailure(error));
-    }
-    if (const int closing = file.close()) {
-        return writeFailure(closing);
-    }
-    return std::nullopt;
+QString errorName(int error) {
+    const char* name = ::strerrorname_np(error);
+    return name ? QString::fromLatin1(name) : QString::number(error);
 }
 
-}  // namespace
-
-QString systemReason(int error) {
-    QString text = qt_error_string(error);
-    if (!text.isEmpty()) {
-        text[0] = text[0].toLower();
-    }
-    return text;
+bool isOfTheRunningSystem(int fd) {
+    struct statfs disk {};
+    return ::fstatfs(fd, &disk) == 0 && isOfTheRunningSystem(disk);
 }
 
-std::optional<QString> saveFile(const QString& path, const QByteArray& bytes,
-                                qsizetype largestInPlace) {
+SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype largestInPlace) {
     using Kind = SwapOutcome::Kind;
-    const std::variant<QByteArray, int> found = finalTarget(QFile::encodeName(path));
+    const QByteArray asked = QFile::encodeName(path);
+    const std::variant<QByteArray, int> found = finalTarget(asked);
     if (const int* error = std::get_if<int>(&found)) {
-        return writeFailure(*error);
+        return failed(saveReason(*error, asked));
     }
     const QByteArray& target = std::get<QByteArray>(found);
+    const QByteArray folder = folderOf(target);
+
+    const FolderLock folderLock(folder);
+    if (folderLock.busy()) {
+        return failed(reasonText(Reason::AnotherProgramSaving));
+    }
+    // What a save of this name that was killed left of its new file.
+    ::unlink(newFileBeside(target).constData());
 
     struct stat earlier {};
     if (::stat(target.constData(), &earlier) != 0) {
         if (errno != ENOENT) {
-            return writeFailure(errno);
+            return failed(saveReason(errno, target));
         }
-        const SwapOutcome created = swapIn(target, bytes, nullptr);
-        return created.kind == Kind::Done ? std::nullopt
-                                          : std::optional<QString>(writeFailure(created.error));
+        const SwapOutcome created = swapIn(target, bytes, nullptr, -1);
+        if (created.kind != Kind::Done) {
+            return failed(saveReason(created.error, target));
+        }
+        ::unlink(earlierCopyBeside(target).constData());
+        return {};
     }
-    if (std::optional<QString> other = notAFile(earlier)) {
-        return other;
+    if (std::optional<QString> other = notAFile(earlier, target)) {
+        return failed(*other);
     }
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        return errno == EACCES ? reasonText(Reason::ReadOnlyFile) : writeFailure(errno);
+        return failed(errno == EACCES ? reasonText(Reason::ReadOnlyFile)
+                                      : saveReason(errno, target));
+    }
+    // Opened to be locked, which readers and other saves wait for, and to be read and written in
+    // place. Never blocks, should a pipe have taken the file's place since it was looked at.
+    Descriptor file(::open(target.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    const int openError = file.valid() ? 0 : errno;
+    if (openError == EACCES) {
+        file = Descriptor(::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    } else if (openError == EPERM) {
+        return failed(saveReason(EPERM, target));
+    }
+    if (file.valid()) {
+        if (::fstat(file.get(), &earlier) != 0) {
+            return failed(saveReason(errno, target));
+        }
+        if (std::optional<QString> other = notAFile(earlier, target)) {
+            return failed(*other);
+        }
+        if (!lockOpenFile(file.get(), true)) {
+            return failed(reasonText(Reason::AnotherProgramWriting));
+        }
     }
     if (earlier.st_nlink == 1) {
-        const SwapOutcome swapped = swapIn(target, bytes, &earlier);
+        const SwapOutcome swapped = swapIn(target, bytes, &earlier, file.get());
         if (swapped.kind == Kind::Done) {
-            return std::nullopt;
+            ::unlink(earlierCopyBeside(target).constData());
+            return {};
         }
         if (swapped.kind == Kind::Failed) {
-            return writeFailure(swapped.error);
+            return failed(saveReason(swapped.error, target));
         }
     }
-    return writeInPlace(target, bytes, earlier, largestInPlace);
+    if (openError != 0) {
+        if (openError == EACCES) {
+            return failed(reasonText(Reason::CannotReadBack));
+        }
+        return failed(saveReason(openError, target));
+    }
+    return writeInPlace(target, bytes, earlier, file.get(), largestInPlace);
 }
 
 }  // namespace skelmora

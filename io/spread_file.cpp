@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <limits>
 
 #include "core/messages.h"
@@ -58,6 +59,28 @@ QByteArrayView withoutBlanks(QByteArrayView text) {
         text.chop(1);
     }
     return text;
+}
+
+// UTF-32 with its byte-order mark, or without one, with every character in the first 256 of
+// Unicode: three NUL bytes in every four, the same three each time.
+bool isUtf32(QByteArrayView bytes) {
+    if (bytes.startsWith(QByteArrayView("\xff\xfe\0\0", 4)) ||
+        bytes.startsWith(QByteArrayView("\0\0\xfe\xff", 4))) {
+        return true;
+    }
+    if (bytes.size() % 4 != 0) {
+        return false;
+    }
+    for (const int kept : {0, 3}) {
+        bool inEveryFourth = true;
+        for (qsizetype i = 0; i < bytes.size() && inEveryFourth; ++i) {
+            inEveryFourth = (bytes[i] == '\0') == (i % 4 != kept);
+        }
+        if (inEveryFourth) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // UTF-16 with its byte-order mark, or without one, with every character in the first 256 of
@@ -183,6 +206,35 @@ bool nameIsNotUtf8(const QString& path) {
     return false;
 }
 
+SpreadFileError readFailure(int error) {
+    switch (error) {
+        case EIO:
+            return unreadable(reasonText(Reason::DiskCouldNotRead));
+        case EAGAIN:
+            return unreadable(reasonText(Reason::NothingToGiveNow));
+        case EACCES:
+        case EPERM:
+            return unreadable(reasonText(Reason::NoPermissionToRead));
+        case EISDIR:
+            return unreadable(reasonText(Reason::Folder));
+        case ENXIO:
+        case ENODEV:
+            return unreadable(reasonText(Reason::Device));
+        case ETXTBSY:
+        case EBUSY:
+            return unreadable(reasonText(Reason::SystemUsingIt));
+        case ENOMEM:
+            return unreadable(reasonText(Reason::ShortOfMemoryToRead));
+        case EMFILE:
+        case ENFILE:
+            return unreadable(reasonText(Reason::TooManyFilesOpenToRead));
+        case ESTALE:
+            return unreadable(reasonText(Reason::NetworkDiskLostIt));
+        default:
+            return unreadable(reasonText(Reason::OtherReadError).arg(errorName(error)));
+    }
+}
+
 SpreadFileError openFailure(int error, const QString& path) {
     switch (error) {
         case ENOENT:
@@ -197,17 +249,13 @@ SpreadFileError openFailure(int error, const QString& path) {
         case ELOOP:
             return unreadable(reasonText(Reason::TooManyLinksToRead));
         case ENAMETOOLONG:
+            if (QFile::encodeName(path).size() >= PATH_MAX) {
+                return unreadable(reasonText(Reason::PathTooLongToRead).arg(PATH_MAX));
+            }
             return unreadable(reasonText(Reason::NameTooLongToRead));
         default:
-            return unreadable(reasonText(Reason::OtherReadError).arg(systemReason(error)));
+            return readFailure(error);
     }
-}
-
-SpreadFileError readFailure(int error) {
-    if (error == EIO) {
-        return unreadable(reasonText(Reason::DiskCouldNotRead));
-    }
-    return unreadable(reasonText(Reason::OtherReadError).arg(systemReason(error)));
 }
 
 // Anything but a regular file could block, never end or act when opened.
@@ -283,6 +331,9 @@ SpreadFileReading readSpreadFile(QByteArrayView bytes) {
     if (bytes.startsWith("\xef\xbb\xbf")) {
         return failure(reasonText(Reason::Utf8ByteOrderMark));
     }
+    if (isUtf32(bytes)) {
+        return failure(reasonText(Reason::Utf32));
+    }
     if (isUtf16(bytes)) {
         return failure(reasonText(Reason::Utf16));
     }
@@ -356,6 +407,10 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
     if (auto error = unreadableKind(status)) {
         return *error;
     }
+    // A save in place holds its lock while it writes: what is read then is whole.
+    if (!lockOpenFile(file.get(), false)) {
+        return unreadable(reasonText(Reason::AnotherProgramWritingIt));
+    }
 
     // One byte more than allowed tells a file that grew past the limit from one that fits.
     QByteArray bytes(kMaxSpreadFileSize + 1, Qt::Uninitialized);
@@ -370,6 +425,11 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
             if (errno == EINTR) {
                 continue;
             }
+            // /proc and /sys make their files up as they are read, and some give nothing to a
+            // read from the start (/proc/self/mem) or nothing yet (/proc/kmsg).
+            if (isOfTheRunningSystem(file.get())) {
+                return unreadable(reasonText(Reason::RunningSystemsFile));
+            }
             return readFailure(errno);
         }
         total += count;
@@ -381,7 +441,7 @@ std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& pat
     return bytes;
 }
 
-std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes) {
+SaveOutcome saveSpreadFile(const QString& path, const QByteArray& bytes) {
     // Whatever the reader takes can be put back.
     return saveFile(path, bytes, kMaxSpreadFileSize);
 }

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "core/cast_slots.h"
+#include "io/file_save.h"
 
 namespace skelmora {
 
@@ -55,13 +56,13 @@ QByteArray writeSpreadFile(const QString& identifier, const CastSlots& slots);
 SpreadFileReading readSpreadFile(QByteArrayView bytes);
 
 // The whole of a regular file of at most kMaxSpreadFileSize bytes. Never blocks on a FIFO or a
-// device, and never opens one. Missing only when nothing of that name is there: a dangling
-// symbolic link, or a folder on the way that does not exist.
+// device, and never opens one. Waits
+// for a save in place to end, up to kLockPatience. Missing only when nothing of that name is there:
+// a dangling symbolic link, or a folder on the way that does not exist.
 std::variant<QByteArray, SpreadFileError> readSpreadFileBytes(const QString& path);
 
 // Saves `bytes` to the file at `path` as saveFile() does, keeping the file the user had; an earlier
-// file of up to kMaxSpreadFileSize bytes can be written in place. On failure the reason is
-// returned, a phrase as a person would say it that does not repeat the file's name.
-std::optional<QString> saveSpreadFile(const QString& path, const QByteArray& bytes);
+// file of up to kMaxSpreadFileSize bytes can be written in place.
+SaveOutcome saveSpreadFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace skelmora

@@ -16,6 +16,8 @@ packages=(
   clang-format shellcheck
   clazy clang-14 libclang-rt-14-dev libbenchmark-dev
   cups cups-client cups-filters ghostscript poppler-utils
+  # Access lists on files, for the test that a save keeps them.
+  acl
   xvfb xauth openbox xdotool imagemagick x11-utils
   # A desktop's own setting of Qt's font, for the message census at 16 pt.
   qt6ct

@@ -178,7 +178,7 @@ void TestApp::saveUnderAFileSizeLimit() {
         if (::setrlimit(RLIMIT_FSIZE, &size) != 0) {
             ::_exit(2);
         }
-        return saveSpreadFile(path, cast).value_or(QStringLiteral("(saved)")).toUtf8();
+        return saveSpreadFile(path, cast).failure.value_or(QStringLiteral("(saved)")).toUtf8();
     });
     if (setUp) {
         QVERIFY2(outcome.succeeded(), "the saving process ended by a signal");

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,14 +24,11 @@
 #include <latch>
 #include <thread>
 
-#include "core/built_in_text.h"
-#include "core/spread_catalogue.h"
 #include "io/spread_file.h"
 #include "tests/support/child_process.h"
-#include "tests/support/main_window_design.h"
+#include "tests/support/traced_child.h"
 
 using namespace skelmora;
-using skelmora::testing::designSpread;
 using skelmora::testing::unprivileged;
 
 Q_DECLARE_METATYPE(skelmora::CastSlots)
@@ -123,6 +125,12 @@ enum class SaveTrap {
     NameTooLong,
     TooLargeForInPlace,
     UnreadableInPlace,
+    ShorterInReadOnlyFolder,
+    Immutable,
+    AppendOnly,
+    ImmutableFolder,
+    PathTooLong,
+    InTheRunningSystem,
 };
 enum class Kept {
     PlainFile,
@@ -142,6 +150,42 @@ enum class Kept {
 Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(SaveTrap)
 Q_DECLARE_METATYPE(Kept)
+
+namespace {
+
+// The ways a save goes, as the file it finds decides.
+enum class SaveWay { NewFile, ReplaceWhole, InPlaceShorter, InPlaceLonger };
+
+const QByteArray kOdinFile = "\"Odins Rune\"\r\n7\r\n1\r\n2\r\n3\r\n4\r\n5\r\n";
+
+bool writesInPlace(SaveWay way) {
+    return way == SaveWay::InPlaceShorter || way == SaveWay::InPlaceLonger;
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+QString nameBeside(const QByteArray& name) {
+    return QFileInfo(QFile::decodeName(name)).fileName();
+}
+
+// The value of an extended attribute of the file at `path`, or nothing.
+std::optional<QByteArray> attributeOf(const QString& path, const char* name) {
+    QByteArray value(4096, Qt::Uninitialized);
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value.data(),
+                                    static_cast<size_t>(value.size()));
+    if (size < 0) {
+        return std::nullopt;
+    }
+    value.truncate(size);
+    return value;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SaveWay)
 
 class TestIo : public QObject {
     Q_OBJECT
@@ -173,6 +217,15 @@ private Q_SLOTS:
     void failedWriteLeavesTheFileAsItWas_data();
     void failedWriteLeavesTheFileAsItWas();
     void concurrentSavesInPlaceNeverMix();
+    void killedSaveLeavesAWholeFile_data();
+    void killedSaveLeavesAWholeFile();
+    void readerNeverSeesAHalfWrittenFile_data();
+    void readerNeverSeesAHalfWrittenFile();
+    void saveKeepsAccessListAndAttributes_data();
+    void saveKeepsAccessListAndAttributes();
+    void lostSetGroupBitIsTold_data();
+    void lostSetGroupBitIsTold();
+    void fileUnderAnotherProgramsLock();
 };
 
 void TestIo::writesTheFixtureByteForByte() {
@@ -189,11 +242,10 @@ void TestIo::roundTrip_data() {
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<CastSlots>("slots");
     const CastSlots odd{0, 99, -3, -32768, 32767, 1};
-    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
-        const std::string_view identifier = designSpread(spread.kind).identifier;
-        QTest::newRow(identifier.data()) << toQString(identifier) << odd;
+    for (const char* name :
+         {"Runic Cross", "Odins Rune", "Three Rune Spread", "Three Life Spread", "Skelmora"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << odd;
     }
-    QTest::newRow("Skelmora") << QStringLiteral("Skelmora") << odd;
     QTest::newRow("a real cast") << QStringLiteral("Three Life Spread")
                                  << CastSlots{41, 1, 17, 5, 30, 23};
     QTest::newRow("empty name, no cast yet") << QString() << CastSlots{};
@@ -384,6 +436,12 @@ void TestIo::rejectsBadContent_data() {
         "it is UTF-16 text");
     row("UTF-16, big-endian, no mark", utf16(QStringConverter::Utf16BE, false),
         "it is UTF-16 text");
+    for (const auto encoding : {QStringConverter::Utf32LE, QStringConverter::Utf32BE}) {
+        const QByteArray end = encoding == QStringConverter::Utf32LE ? "little" : "big";
+        row(("UTF-32, " + end + "-endian").constData(), utf16(encoding, true), "it is UTF-32 text");
+        row(("UTF-32, " + end + "-endian, no mark").constData(), utf16(encoding, false),
+            "it is UTF-32 text");
+    }
     row("NUL in every other byte but one", utf16(QStringConverter::Utf16LE, false) + "\r\n",
         "it is not text");
     row("a 1 MiB line", joined(crossLines(1, '"' + QByteArray(1 << 20, 'r') + '"')),
@@ -561,7 +619,8 @@ void TestIo::saveReplacesTheEarlierFile() {
     // A shorter file over a longer one must not keep the old tail, and saving again changes
     // nothing.
     for (int time = 0; time < 2; ++time) {
-        QCOMPARE(saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), kCrossSlots)),
+        QCOMPARE(saveSpreadFile(path, writeSpreadFile(QStringLiteral("Runic Cross"), kCrossSlots))
+                     .failure,
                  std::nullopt);
         QCOMPARE(contentsOf(path), kCrossFile);
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("cast.spd")});
@@ -571,7 +630,7 @@ void TestIo::saveReplacesTheEarlierFile() {
     // the disk takes is saved too, new or over an earlier file.
     const QString longest = dir.filePath(QString(255, u'n'));
     for (int time = 0; time < 2; ++time) {
-        QCOMPARE(saveSpreadFile(longest, kCrossFile), std::nullopt);
+        QCOMPARE(saveSpreadFile(longest, kCrossFile).failure, std::nullopt);
         QCOMPARE(contentsOf(longest), kCrossFile);
     }
     QCOMPARE(entriesOf(dir.path()).size(), 2);
@@ -590,7 +649,7 @@ void TestIo::saveKeepsTheFileTheUserHad_data() {
     QTest::newRow("set-user and set-group bits, written in place")
         << Kept::SpecialBitsInPlace << true;
     QTest::newRow("another user's sticky folder") << Kept::StickyFolder << true;
-    QTest::newRow("a read-only folder") << Kept::ReadOnlyFolder << true;
+    QTest::newRow("a read-only folder, a cast no shorter") << Kept::ReadOnlyFolder << true;
 }
 
 // Whatever the way the new content goes in, the file keeps its other names, owner, group and
@@ -665,6 +724,8 @@ void TestIo::saveKeepsTheFileTheUserHad() {
             byNobody = true;
             break;
         case Kept::ReadOnlyFolder:
+            // No copy can be kept beside it, so only one write may change it: no tail to cut.
+            QVERIFY(writeFile(path, "\"Odins Rune\"\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"));
             QVERIFY(!root || testing::handOverToNobody(folder));
             QVERIFY(chmod(folder, 0555));
             byNobody = true;
@@ -682,7 +743,7 @@ void TestIo::saveKeepsTheFileTheUserHad() {
 
     const QByteArray odin =
         writeSpreadFile(QStringLiteral("Odins Rune"), CastSlots{7, 1, 2, 3, 4, 5});
-    const auto save = [&] { return saveSpreadFile(path, odin).value_or(QString()); };
+    const auto save = [&] { return saveSpreadFile(path, odin).failure.value_or(QString()); };
     const QString failure = byNobody ? testing::asNobody(save) : save();
     QVERIFY(chmod(folder, 0700));
     QCOMPARE(failure, QString());
@@ -733,6 +794,22 @@ void TestIo::failedSaveKeepsTheEarlierFile_data() {
     QTest::newRow("a file that cannot be read back, to be written in place")
         << SaveTrap::UnreadableInPlace
         << "the file cannot be read, so it cannot be written over safely";
+    QTest::newRow("an immutable file")
+        << SaveTrap::Immutable << "the file is marked immutable, so nothing may change it";
+    QTest::newRow("an append-only file")
+        << SaveTrap::AppendOnly << "the file is marked append-only, so it may only grow";
+    QTest::newRow("a new file in an immutable folder")
+        << SaveTrap::ImmutableFolder
+        << "the folder is marked immutable, so nothing in it may change";
+    QTest::newRow("a path of over 4096 bytes")
+        << SaveTrap::PathTooLong << "the whole path is longer than the system allows (4096 bytes)";
+    QTest::newRow("a new file in /proc")
+        << SaveTrap::InTheRunningSystem
+        << "that folder holds the running system's own files and takes no others";
+    QTest::newRow("a shorter cast, in place, in a folder that takes no copy")
+        << SaveTrap::ShorterInReadOnlyFolder
+        << "it can only be written over where it is, and the folder takes no copy of it to keep "
+           "meanwhile";
 }
 
 void TestIo::failedSaveKeepsTheEarlierFile() {
@@ -791,14 +868,51 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
             QVERIFY(secondName());
             QVERIFY(QFile::setPermissions(earlier, QFile::WriteOwner));
             break;
+        case SaveTrap::ShorterInReadOnlyFolder:
+            QVERIFY(secondName());
+            QVERIFY(QFile::setPermissions(folder, readOnlyFolder));
+            break;
+        case SaveTrap::Immutable:
+        case SaveTrap::AppendOnly:
+            // Handed over before it is marked: a marked file takes no new owner.
+            QVERIFY(::geteuid() != 0 || testing::handOverToNobody(dir.path()));
+            if (!testing::markFile(earlier,
+                                   trap == SaveTrap::Immutable ? FS_IMMUTABLE_FL : FS_APPEND_FL)) {
+                QSKIP("this disk or this user cannot mark a file immutable or append-only");
+            }
+            break;
+        case SaveTrap::ImmutableFolder:
+            target = folder + QStringLiteral("/new.spd");
+            QVERIFY(::geteuid() != 0 || testing::handOverToNobody(dir.path()));
+            if (!testing::markFile(folder, FS_IMMUTABLE_FL)) {
+                QSKIP("this disk or this user cannot mark a folder immutable");
+            }
+            break;
+        case SaveTrap::PathTooLong:
+            target = folder;
+            while (QFile::encodeName(target).size() <= PATH_MAX) {
+                target += u'/' + QString(200, u'p');
+            }
+            break;
+        case SaveTrap::InTheRunningSystem:
+            target = QStringLiteral("/proc/report.spd");
+            break;
     }
     const QStringList entries = entriesOf(folder);
-
-    const QString failure = unprivileged(dir.path(), [&target] {
+    const bool marked = trap == SaveTrap::Immutable || trap == SaveTrap::AppendOnly ||
+                        trap == SaveTrap::ImmutableFolder;
+    const auto asUser =
+        marked ? [](const QString&,
+                    const std::function<QString()>& act) { return testing::asNobody(act); }
+               : unprivileged;
+    const QString failure = asUser(dir.path(), [&target] {
         return saveSpreadFile(target, writeSpreadFile(QStringLiteral("Odins Rune"),
                                                       CastSlots{7, 0, 0, 0, 0, 0}))
-            .value_or(QStringLiteral("(saved)"));
+            .failure.value_or(QStringLiteral("(saved)"));
     });
+    QVERIFY(testing::markFile(folder, 0) || trap != SaveTrap::ImmutableFolder);
+    QVERIFY(testing::markFile(earlier, 0) ||
+            (trap != SaveTrap::Immutable && trap != SaveTrap::AppendOnly));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(failure, reason);
@@ -839,7 +953,7 @@ void TestIo::failedWriteLeavesTheFileAsItWas() {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             ::_exit(2);
         }
-        return saveSpreadFile(path, longer).value_or(QStringLiteral("(saved)")).toUtf8();
+        return saveSpreadFile(path, longer).failure.value_or(QStringLiteral("(saved)")).toUtf8();
     });
     QVERIFY(outcome.succeeded());
     QCOMPARE(QString::fromUtf8(outcome.output), reason);
@@ -869,7 +983,7 @@ void TestIo::concurrentSavesInPlaceNeverMix() {
         for (std::size_t i = 0; i < savers.size(); ++i) {
             savers[i] = std::thread([&, i] {
                 start.arrive_and_wait();
-                failures[i] = saveSpreadFile(path, casts[i]).value_or(QString());
+                failures[i] = saveSpreadFile(path, casts[i]).failure.value_or(QString());
             });
         }
         for (std::thread& saver : savers) {
@@ -880,6 +994,284 @@ void TestIo::concurrentSavesInPlaceNeverMix() {
         mixed += now != casts[0] && now != casts[1] ? 1 : 0;
     }
     QCOMPARE(mixed, 0);
+}
+
+void TestIo::killedSaveLeavesAWholeFile_data() {
+    QTest::addColumn<SaveWay>("way");
+    QTest::newRow("a new file") << SaveWay::NewFile;
+    QTest::newRow("a new file in the place of the earlier one") << SaveWay::ReplaceWhole;
+    QTest::newRow("in place, a shorter cast") << SaveWay::InPlaceShorter;
+    QTest::newRow("in place, a longer cast") << SaveWay::InPlaceLonger;
+}
+
+// A save killed before each of its system calls in turn leaves the file the user had whole, as it
+// was or as saved, or, written in place half-way, a copy of the earlier file beside it; nothing
+// else of the save's own but the new file that had not yet taken its place. The next save of that
+// name then leaves the folder as a save that was never killed does.
+void TestIo::killedSaveLeavesAWholeFile() {
+    QFETCH(SaveWay, way);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    const QString secondName = dir.filePath(QStringLiteral("also.spd"));
+    const QByteArray earlier = way == SaveWay::InPlaceLonger ? kOdinFile : kCrossFile;
+    const QByteArray later = way == SaveWay::InPlaceLonger ? kCrossFile : kOdinFile;
+    const QString copyName = nameBeside(earlierCopyBeside(QFile::encodeName(path)));
+    const QString newName = nameBeside(newFileBeside(QFile::encodeName(path)));
+    const auto setUp = [&] {
+        for (const QString& entry : entriesOf(dir.path())) {
+            QFile::remove(dir.filePath(entry));
+        }
+        if (way == SaveWay::NewFile) {
+            return true;
+        }
+        return writeFile(path, earlier) && (!writesInPlace(way) || hardLink(path, secondName));
+    };
+    QVERIFY(setUp());
+    const QStringList entriesBefore = entriesOf(dir.path());
+    QStringList entriesAfter = entriesBefore;
+    if (way == SaveWay::NewFile) {
+        entriesAfter = {QStringLiteral("cast.spd")};
+    }
+    const QStringList ours{QStringLiteral("cast.spd"), QStringLiteral("also.spd"), copyName,
+                           newName};
+
+    int step = 1;
+    for (;; ++step) {
+        QVERIFY(setUp());
+        const ino_t inode = inodeOf(path);
+        const testing::TracedRun run =
+            testing::runKilledAtStep([&] { saveSpreadFile(path, later); }, step);
+        if (!run.killed) {
+            break;
+        }
+        QVERIFY2(step < 1000, "the save never ends");
+        QByteArray calls;
+        for (const unsigned long long call : run.calls) {
+            calls += ' ' + QByteArray::number(call);
+        }
+        const QByteArray where = "killed before system call " + QByteArray::number(step) +
+                                 " (the calls by number:" + calls + ")";
+
+        const QStringList entries = entriesOf(dir.path());
+        for (const QString& entry : entries) {
+            QVERIFY2(ours.contains(entry), (where + ": " + entry.toUtf8() + " left").constData());
+        }
+        const bool there = QFileInfo::exists(path);
+        const QByteArray now = contentsOf(path);
+        const bool whole = now == later || (there ? now == earlier : way == SaveWay::NewFile);
+        const bool copyKept =
+            entries.contains(copyName) && contentsOf(dir.filePath(copyName)) == earlier;
+        QVERIFY2(whole || copyKept,
+                 (where + ": the file holds " + now.toPercentEncoding()).constData());
+        if (writesInPlace(way)) {
+            QCOMPARE(inodeOf(path), inode);
+            QCOMPARE(inodeOf(secondName), inode);
+        }
+
+        QCOMPARE(saveSpreadFile(path, later).failure, std::nullopt);
+        QCOMPARE(contentsOf(path), later);
+        QCOMPARE(entriesOf(dir.path()), entriesAfter);
+        if (writesInPlace(way)) {
+            QCOMPARE(inodeOf(secondName), inode);
+        }
+    }
+    // As many steps as there are: the save ran to its end once it was not killed.
+    QVERIFY(step > 10);
+    QCOMPARE(contentsOf(path), later);
+    QCOMPARE(entriesOf(dir.path()), entriesAfter);
+}
+
+void TestIo::readerNeverSeesAHalfWrittenFile_data() {
+    QTest::addColumn<SaveWay>("way");
+    QTest::newRow("a new file in the place of the earlier one") << SaveWay::ReplaceWhole;
+    QTest::newRow("in place") << SaveWay::InPlaceShorter;
+}
+
+// Another process saves casts of two lengths over and over while this one loads the file: every
+// load gets one cast or the other, whole.
+void TestIo::readerNeverSeesAHalfWrittenFile() {
+    QFETCH(SaveWay, way);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    QVERIFY(writeFile(path, kCrossFile));
+    if (writesInPlace(way)) {
+        QVERIFY(hardLink(path, dir.filePath(QStringLiteral("also.spd"))));
+    }
+    const std::array<QByteArray, 2> casts{
+        writeSpreadFile(QString(kMaxIdentifierSize, u'l'), kCrossSlots), kOdinFile};
+    const pid_t saver = ::fork();
+    QVERIFY(saver >= 0);
+    if (saver == 0) {
+        for (int round = 0; round < 600; ++round) {
+            if (saveSpreadFile(path, casts[round % 2]).failure) {
+                ::_exit(1);
+            }
+        }
+        ::_exit(0);
+    }
+    int loads = 0;
+    QStringList refusals;
+    int status = 0;
+    while (::waitpid(saver, &status, WNOHANG) == 0) {
+        const auto bytes = readSpreadFileBytes(path);
+        QString reason = reasonOf(bytes);
+        if (reason.isEmpty()) {
+            reason = reasonOf(readSpreadFile(std::get<QByteArray>(bytes)));
+        }
+        if (!reason.isEmpty()) {
+            refusals << reason;
+        }
+        ++loads;
+    }
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(u'|')));
+    QVERIFY(loads > 10);
+}
+
+void TestIo::saveKeepsAccessListAndAttributes_data() {
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("folderDefault");  // the folder gives new files an access list
+    QTest::newRow("a new file in its place") << false << false;
+    QTest::newRow("written in place") << true << false;
+    QTest::newRow("a new file in its place, in a folder with a default list") << false << true;
+}
+
+// A file with an access list (another user may write it) and an attribute of the user's own comes
+// out of a save with the very same, and its group keeps only what it had; a folder's default list
+// does not reach a file that had none.
+void TestIo::saveKeepsAccessListAndAttributes() {
+    QFETCH(bool, inPlace);
+    QFETCH(bool, folderDefault);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    const QString plain = dir.filePath(QStringLiteral("plain.spd"));
+    QVERIFY(writeFile(path, kCrossFile) && writeFile(plain, kCrossFile));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    if (QProcess::execute(QStringLiteral("setfacl"),
+                          {QStringLiteral("-m"), QStringLiteral("u:nobody:rw"), path}) != 0) {
+        QSKIP("setfacl (from the acl package) cannot give this file an access list");
+    }
+    if (::setxattr(name.constData(), "user.skelmora.note", "kept", 4, 0) != 0) {
+        QSKIP("this disk keeps no attributes of the user's own");
+    }
+    if (folderDefault) {
+        QCOMPARE(QProcess::execute(QStringLiteral("setfacl"),
+                                   {QStringLiteral("-d"), QStringLiteral("-m"),
+                                    QStringLiteral("u:daemon:rwx"), dir.path()}),
+                 0);
+    }
+    if (inPlace) {
+        QVERIFY(hardLink(path, dir.filePath(QStringLiteral("also.spd"))));
+    }
+    const std::optional<QByteArray> list = attributeOf(path, "system.posix_acl_access");
+    QVERIFY(list);
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    const QStringList entries = entriesOf(dir.path());
+
+    for (const QString& saved : {path, plain}) {
+        QCOMPARE(saveSpreadFile(saved, kOdinFile).failure, std::nullopt);
+        QCOMPARE(contentsOf(saved), kOdinFile);
+    }
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(attributeOf(path, "system.posix_acl_access"), list);
+    QCOMPARE(attributeOf(path, "user.skelmora.note"), std::optional<QByteArray>("kept"));
+    QCOMPARE(attributeOf(plain, "system.posix_acl_access"), std::nullopt);
+    QCOMPARE(entriesOf(dir.path()), entries);
+}
+
+void TestIo::lostSetGroupBitIsTold_data() {
+    QTest::addColumn<bool>("secondName");
+    QTest::newRow("one name") << false;
+    QTest::newRow("a second name") << true;
+}
+
+// A file of the user's own in a group the user is not in: the system clears its set-group bit
+// on a write and will not let the user set it again. The save is done, and says what was lost.
+void TestIo::lostSetGroupBitIsTold() {
+    QFETCH(bool, secondName);
+    if (::geteuid() != 0) {
+        QSKIP("only root can give a file a group its owner is not in");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    QVERIFY(writeFile(path, kCrossFile));
+    if (secondName) {
+        QVERIFY(hardLink(path, dir.filePath(QStringLiteral("also.spd"))));
+    }
+    QVERIFY(testing::handOverToNobody(dir.path()));
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), testing::kNobody, 0), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02775), 0);
+    const QString told = testing::asNobody([&path] {
+        const SaveOutcome saved = saveSpreadFile(path, kOdinFile);
+        return saved.failure.value_or(QString()) + u'|' + saved.notKept;
+    });
+    QCOMPARE(told, QStringLiteral("|its set-group-ID bit"));
+    QCOMPARE(contentsOf(path), kOdinFile);
+}
+
+// Another program holds the file under a write lock, as programs that write in place do: a load
+// and a save wait for it a while, then say so and change nothing; a lock let go meanwhile is
+// waited for.
+void TestIo::fileUnderAnotherProgramsLock() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cast.spd"));
+    QVERIFY(writeFile(path, kCrossFile));
+    const auto holdLock = [&path](int forMilliseconds) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return pid_t{-1};
+        }
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0 || ::write(ready[1], "1", 1) != 1) {
+                ::_exit(1);
+            }
+            ::usleep(static_cast<useconds_t>(forMilliseconds) * 1000);
+            ::_exit(0);
+        }
+        char byte = 0;
+        ::close(ready[1]);
+        const bool locked = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        return locked ? holder : pid_t{-1};
+    };
+    const QStringList entries = entriesOf(dir.path());
+
+    const pid_t holder = holdLock(60 * 1000);
+    QVERIFY(holder > 0);
+    QElapsedTimer waited;
+    waited.start();
+    const auto read = readSpreadFileBytes(path);
+    QVERIFY(waited.elapsed() >= kLockPatience.count());
+    QCOMPARE(reasonOf(read), QStringLiteral("another program is writing it"));
+    QCOMPARE(saveSpreadFile(path, kOdinFile).failure,
+             QStringLiteral("another program is writing the file"));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    QCOMPARE(contentsOf(path), kCrossFile);
+    QCOMPARE(entriesOf(dir.path()), entries);
+
+    const pid_t brief = holdLock(300);
+    QVERIFY(brief > 0);
+    QCOMPARE(saveSpreadFile(path, kOdinFile).failure, std::nullopt);
+    QCOMPARE(contentsOf(path), kOdinFile);
+    QCOMPARE(reasonOf(readSpreadFileBytes(path)), QString());
+    ::waitpid(brief, nullptr, 0);
 }
 
 QTEST_GUILESS_MAIN(TestIo)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +67,23 @@ inline ChildOutcome inChild(const std::function<QByteArray()>& act) {
         outcome.status = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     }
     return outcome;
+}
+
+// Sets the attribute flags of the file or folder at `path` (FS_IMMUTABLE_FL, FS_APPEND_FL, or 0
+// to clear them), as chattr does. False where the disk has no such flags or the user may not.
+inline bool markFile(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int now = 0;
+    bool marked = ::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0;
+    if (marked) {
+        now = (now & ~(FS_IMMUTABLE_FL | FS_APPEND_FL)) | flags;
+        marked = ::ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+    }
+    ::close(fd);
+    return marked;
 }
 
 inline constexpr uid_t kNobody = 65534;

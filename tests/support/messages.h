@@ -27,6 +27,13 @@ inline QString unreadable(const QString& file, const QString& reason) {
 inline QString notASpreadFile(const QString& file, const QString& reason) {
     return QStringLiteral("%1 is not a Rune spread file:\r\n%2.").arg(file, reason);
 }
+// Saved, but a part of the earlier file ("its set-group-ID bit") could not be kept.
+inline QString savedButNotKept(const QString& file, const QString& part) {
+    return QStringLiteral(
+               "The Rune spread was saved to %1, but not all of the earlier file could be "
+               "kept:\r\n%2 is lost.")
+        .arg(file, part);
+}
 
 // The questions that offer a PDF file where nothing can be printed now.
 inline const QString kNoPrinter = QStringLiteral(
@@ -61,6 +68,12 @@ inline QString notPrinted(const QString& printer, const QString& reason) {
 inline QString pdfNotSaved(const QString& file, const QString& reason) {
     return QStringLiteral("The report could not be saved as %1:\r\n%2.").arg(file, reason);
 }
+inline QString pdfSavedButNotKept(const QString& file, const QString& part) {
+    return QStringLiteral(
+               "The report was saved as %1, but not all of the earlier file could be kept:\r\n%2 "
+               "is lost.")
+        .arg(file, part);
+}
 
 // Why a printer did not print the report.
 inline const QString kPrinterNotReady = QStringLiteral("the printer is not ready");
@@ -85,6 +98,7 @@ inline std::vector<Pattern> patterns() {
         {"Missing", kMissing},
         {"Unreadable", unreadable(one, two)},
         {"NotASpreadFile", notASpreadFile(one, two)},
+        {"SavedButNotKept", savedButNotKept(one, two)},
         {"NothingCast", kNothingCast},
         {"NoPrinter", kNoPrinter},
         {"NoDefaultPrinter", noDefaultPrinter({one})},
@@ -93,6 +107,7 @@ inline std::vector<Pattern> patterns() {
         {"WaitsInPausedQueue", waitsInPausedQueue(one)},
         {"NotPrinted", notPrinted(one, two)},
         {"PdfNotSaved", pdfNotSaved(one, two)},
+        {"PdfSavedButNotKept", pdfSavedButNotKept(one, two)},
     };
 }
 

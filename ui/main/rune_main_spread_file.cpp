@@ -48,10 +48,14 @@ void RuneMain::SaveSpread() {
         return;
     }
     // The earlier file stays as it was unless the whole new one is on disk.
-    if (const std::optional<QString> failure =
-            saveSpreadFile(getFileName_, writeSpreadFile(windowTitle(), slots_))) {
-        services_.messages.show(cannotSave(getFileName_, *failure));
+    const SaveOutcome saved = saveSpreadFile(getFileName_, writeSpreadFile(windowTitle(), slots_));
+    if (saved.failure) {
+        services_.messages.show(cannotSave(getFileName_, *saved.failure));
         return;
+    }
+    if (!saved.notKept.isEmpty()) {
+        services_.messages.show(messageText(Message::SavedButNotKept)
+                                    .arg(QFileInfo(getFileName_).fileName(), saved.notKept));
     }
     getFileName_.clear();
 }

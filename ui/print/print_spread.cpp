@@ -106,6 +106,9 @@ void offerPdf(const QString& question, const PrintJob& job, const QString& capti
     if (saved.outcome != Outcome::Printed) {
         services.messages.show(
             messageText(Message::PdfNotSaved).arg(saved.printer, reasonOf(saved)));
+    } else if (!saved.notKept.isEmpty()) {
+        services.messages.show(
+            messageText(Message::PdfSavedButNotKept).arg(saved.printer, saved.notKept));
     }
 }
 

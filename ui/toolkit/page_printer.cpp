@@ -443,10 +443,13 @@ PrintResult PdfFilePrinter::print(const PrintJob& job) {
         }
     }
     // An earlier report of that name can be put back whole, however large it is.
-    if (const std::optional<QString> failure = saveFile(path_, document, kLargestEarlierPdf)) {
-        return failed(PrintResult::Failure::FileNotSaved, *failure);
+    const SaveOutcome saved = saveFile(path_, document, kLargestEarlierPdf);
+    if (saved.failure) {
+        return failed(PrintResult::Failure::FileNotSaved, *saved.failure);
     }
-    return {PrintResult::Outcome::Printed, name};
+    PrintResult printed{PrintResult::Outcome::Printed, name};
+    printed.notKept = saved.notKept;
+    return printed;
 }
 
 }  // namespace skelmora

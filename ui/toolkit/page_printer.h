@@ -70,6 +70,7 @@ struct PrintResult {
     Failure failure = Failure::None;
     QString reason = {};         // why a file could not be written, as a person would say it
     QStringList installed = {};  // the printers there are, when none is the default
+    QString notKept = {};        // a file saved, but this of the earlier one lost
 };
 
 // Prints a job's pages as one job, their texts as vector text at their true size (1440 twips to

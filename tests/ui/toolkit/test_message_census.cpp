@@ -43,13 +43,12 @@ QString longPrinterList() {
     return printers.join(QStringLiteral(", "));
 }
 
-// The widest of the system's own wordings of an error, in `font`, where the program has none of
-// its own.
+// The widest of the errors' names, in `font`, for the errors the program has no words for.
 QString widestSystemError(const QFont& font) {
     const QFontMetrics metrics(font);
     QString widest;
     for (int error = 1; error < 134; ++error) {
-        const QString reason = systemReason(error);
+        const QString reason = errorName(error);
         if (metrics.horizontalAdvance(reason) > metrics.horizontalAdvance(widest)) {
             widest = reason;
         }
@@ -93,6 +92,8 @@ QList<Shown> filledIn(const Shown& pattern, const std::vector<Argument>& argumen
             return fill(pattern.name, QStringLiteral("-32768"));
         case Argument::SystemError:
             return fill(pattern.name, widestSystemError(QApplication::font()));
+        case Argument::BitNames:
+            return fill(pattern.name, QStringLiteral("set-user-ID and set-group-ID and sticky"));
         default:
             break;
     }
