@@ -24,9 +24,10 @@ packages=(
   # Packaging: the .deb's dependency list, the checks of the desktop entry, its metadata and the
   # spread files' type (with the caches an install of one's own brings up to date, and what
   # xdg-mime asks outside GNOME and KDE), fontconfig's look-up of the fonts the package depends
-  # on, and Debian's own check of a package.
+  # on, and Debian's own check of a package; Qt's SVG renderer, which draws the scalable icon that
+  # every size of the icon is checked against.
   dpkg-dev desktop-file-utils appstream shared-mime-info gtk-update-icon-cache xdg-utils
-  libfile-mimeinfo-perl fontconfig lintian
+  libfile-mimeinfo-perl fontconfig lintian qt6-svg-dev
 )
 
 # How long to wait for another package manager, in seconds.
