@@ -27,6 +27,18 @@ if(skelmora_record_step STREQUAL "before")
     file(REMOVE "${skelmora_manifest}")
   endif()
 
+  # 4.0 went out under the id io.github.skelmora.Skelmora: its entry, metadata, type and icons go,
+  # so that the menu does not show the program twice. A package's are dpkg's to replace.
+  file(GLOB old_files LIST_DIRECTORIES false
+    "${datadir}/applications/io.github.skelmora.Skelmora.desktop"
+    "${datadir}/metainfo/io.github.skelmora.Skelmora.metainfo.xml"
+    "${datadir}/mime/packages/io.github.skelmora.Skelmora.xml"
+    "${datadir}/icons/hicolor/*/apps/io.github.skelmora.Skelmora.*")
+  foreach(old_file IN LISTS old_files)
+    message(STATUS "Removing 4.0's: ${old_file}")
+    file(REMOVE "${old_file}")
+  endforeach()
+
   # Every folder on the way to an installed file, the prefix and those above it included, and what
   # the caches' tools write (update-mime-database's database, which it builds in full even for one type).
   set(candidates "${gamesdir}")

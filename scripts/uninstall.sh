@@ -13,7 +13,7 @@ if (($# != 1)); then
   exit 2
 fi
 prefix=${1%/}
-share=${prefix:-/}/share
+share=$prefix/share
 record=$share/skelmora/install-record
 if [[ ! -f $record ]]; then
   echo "uninstall: $record is not there: nothing was installed into $prefix by cmake --install" >&2

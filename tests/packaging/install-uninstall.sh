@@ -176,6 +176,20 @@ cmake --install "$build" --prefix "$work/twice" >/dev/null
 "$repo/scripts/uninstall.sh" "$work/twice" >/dev/null
 [[ $(snapshot "$work/twice") == "$before" ]] || fail "two installs and an uninstall leave files"
 
+# Over 4.0's install, under its old id: its menu entry, metadata, type and icons give way to the
+# new ones, so that the menu has the program once.
+upgrade=$work/upgrade/share
+old_id=io.github.skelmora.Skelmora
+mkdir -p "$upgrade/applications" "$upgrade/metainfo" "$upgrade/mime/packages" \
+  "$upgrade/icons/hicolor/48x48/apps" "$upgrade/icons/hicolor/scalable/apps"
+touch "$upgrade/applications/$old_id.desktop" "$upgrade/metainfo/$old_id.metainfo.xml" \
+  "$upgrade/mime/packages/$old_id.xml" "$upgrade/icons/hicolor/48x48/apps/$old_id.png" \
+  "$upgrade/icons/hicolor/scalable/apps/$old_id.svg" "$upgrade/applications/other.desktop"
+cmake --install "$build" --prefix "$work/upgrade" >/dev/null
+left=$(find "$work/upgrade" -name "$old_id.*")
+[[ -z $left ]] || fail "an install over 4.0's leaves $left"
+[[ -f $upgrade/applications/other.desktop ]] || fail "an install over 4.0's removes another's entry"
+
 # Root and a user from one build folder, which is the user's: here root's, with the user let in
 # as the build folder's owner would be.
 if ((EUID == 0)) && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
