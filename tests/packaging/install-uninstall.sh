@@ -6,7 +6,7 @@
 # says; then uninstalls with scripts/uninstall.sh and checks that each prefix is file for file as
 # it was. The prefixes: one that is not there yet, one with a space and letters beyond ASCII that
 # already holds another program's entry, icon and type with their caches, and one with quotes, a
-# dollar, a backquote and brackets. Run as root, also an install by root and one by another user from
+# dollar, a backquote, brackets and a bar. Run as root, also an install by root and one by another user from
 # the same build folder, in both orders.
 # Usage: tests/packaging/install-uninstall.sh BUILD-DIR
 set -euo pipefail
@@ -162,7 +162,7 @@ gtk-update-icon-cache --force --quiet --ignore-theme-index "$lived_in/share/icon
 
 # No % sign: GLib looks for the program in Exec before it reads "%%" as the % it stands for. No
 # semicolon: CMake splits its lists of paths, the install manifest among them, there.
-odd="$work/it's \"odd\" \$HOME \`pwd\` (a&b)"
+odd="$work/it's \"odd\" \$HOME \`pwd\` (a&b|c)"
 mkdir -p "$odd"
 check_prefix "$work/plain/not there yet"
 [[ ! -e $work/plain ]] || fail "the uninstall leaves the folders the install made above the prefix"
