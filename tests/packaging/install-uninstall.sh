@@ -20,9 +20,10 @@ app_id=$(sed -n 's/^set(SKELMORA_APP_ID \(.*\))$/\1/p' "$repo/CMakeLists.txt")
 
 work=$(mktemp -d)
 xvfb=""
+let_in=""
 cleanup() {
   [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true
-  setfacl -x u:nobody "$build" 2>/dev/null || true
+  [[ -z $let_in ]] || setfacl -x u:nobody "$build" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -194,6 +195,7 @@ left=$(find "$work/upgrade" -name "$old_id.*")
 # as the build folder's owner would be.
 if ((EUID == 0)) && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
   setfacl -m u:nobody:rwx "$build"
+  let_in=yes
   personal=$work/nobody
   mkdir -p "$personal/tmp"
   chown -R nobody "$personal"
