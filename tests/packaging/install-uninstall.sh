@@ -20,10 +20,10 @@ app_id=$(sed -n 's/^set(SKELMORA_APP_ID \(.*\))$/\1/p' "$repo/CMakeLists.txt")
 
 work=$(mktemp -d)
 xvfb=""
-let_in=""
+acl_before=""
 cleanup() {
   [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true
-  [[ -z $let_in ]] || setfacl -x u:nobody "$build" || true
+  [[ -z $acl_before ]] || setfacl --set-file=<(echo "$acl_before") "$build" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -194,8 +194,8 @@ left=$(find "$work/upgrade" -name "$old_id.*")
 # Root and a user from one build folder, which is the user's: here root's, with the user let in
 # as the build folder's owner would be.
 if ((EUID == 0)) && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
+  acl_before=$(getfacl -c -p "$build")
   setfacl -m u:nobody:rwx "$build"
-  let_in=yes
   personal=$work/nobody
   mkdir -p "$personal/tmp"
   chown -R nobody "$personal"
