@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <csignal>
 
+#include "app/app_id.h"
 #include "core/built_in_text.h"
 #include "core/spread_catalogue.h"
 #include "ui/toolkit/controls/fonts.h"
@@ -22,7 +23,7 @@ void setUpProgram() {
     // Also the message boxes' title. A display name of its own would be added to every caption.
     QApplication::setApplicationName(toQString(kProgramName));
     // Lets a Wayland compositor match the window to the desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skelmora.Skelmora"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
     // Every window, dialog and message box bears it, also under a window manager that does not
     // look for the icon of a dialog's owner or of the desktop entry.
     QApplication::setWindowIcon(loadIcon(QStringLiteral(":/icon/skelmora.ico")));

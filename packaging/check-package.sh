@@ -13,7 +13,12 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 # A build dir given on the command line is taken from where the script was started.
 build=$(realpath -m "${1:-$repo/build/package}")
 cd "$repo"
-app_id=io.github.skelmora.Skelmora
+# The id the desktop entry, the metadata, the icon and the program's desktop file name go by.
+app_id=$(sed -n 's/^set(SKELMORA_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
+[[ -n $app_id ]] || {
+  echo "check-package: no SKELMORA_APP_ID in CMakeLists.txt" >&2
+  exit 1
+}
 
 fail() {
   echo "check-package: $*" >&2
@@ -67,8 +72,10 @@ check_desktop_entry() {
     fail "Exec=$program is not the installed program"
   local icon size png width height
   icon=$(desktop_key Icon)
+  [[ $icon == "$app_id" ]] || fail "the desktop entry's icon is $icon, not $app_id"
   local hicolor=$stage/usr/share/icons/hicolor
-  for size in 32 64 128 256; do
+  # The hicolor theme's 48 and what menus and panels ask for.
+  for size in 16 22 24 32 48 64 128 256; do
     png=$hicolor/${size}x${size}/apps/$icon.png
     [[ -f $png ]] || fail "no ${size}x$size icon named $icon"
     # A PNG's width and height are the big-endian words at bytes 16 and 20.
@@ -78,9 +85,13 @@ check_desktop_entry() {
   [[ -f $hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon named $icon"
 }
 
-# Infos fail here too, as appstreamcli's --strict makes them.
+# Infos fail here too, as appstreamcli's --strict makes them, and so do its pedantic notes.
 check_metainfo() {
-  appstreamcli validate --no-net --strict "$metainfo"
+  local report
+  report=$(appstreamcli validate --no-net --strict --pedantic "$metainfo") ||
+    fail "the metadata does not validate: $report"
+  [[ $report == *"Validation was successful." ]] || fail "the metadata has notes: $report"
+  grep -q "^  <id>$app_id</id>" "$metainfo" || fail "the metadata's id is not $app_id"
   # What the program needs of a device: a screen that holds its main window, and a mouse or a
   # keyboard, either of which does it all.
   local relations
@@ -108,6 +119,12 @@ check_documents() {
   [[ -f $page ]] || fail "no manual page in section 6"
   zcat "$page" | grep -q "^\.TH SKELMORA 6 [^ ]* \"Skelmora $version\"" ||
     fail "the manual page is not the one of Skelmora $version"
+  # mandoc's every style note too: lines of at most 80 columns among them.
+  local lint
+  lint=$(zcat "$page" | mandoc -T lint -W all 2>&1) || [[ -n $lint ]] ||
+    fail "mandoc cannot read the manual page"
+  [[ -z $lint ]] || fail "the manual page is not lint-clean: $lint"
+  zcat "$page" | grep -q '^\.SH SEE ALSO$' || fail "the manual page has no SEE ALSO"
   local logged
   logged=$(dpkg-parsechangelog -l packaging/changelog -S Version)
   [[ $logged == "$version" ]] ||
@@ -178,6 +195,10 @@ check_personal_install() {
     [[ -f $personal/share/$cache ]] || fail "an install into $personal makes no share/$cache"
     [[ ! -e $stage/usr/share/$cache ]] || fail "the staged install has share/$cache"
   done
+  # What the uninstall reads is written for a prefix of one's own only: dpkg keeps the package's.
+  [[ -f $personal/share/skelmora/install-record ]] ||
+    fail "an install into $personal writes no record for the uninstall"
+  [[ ! -e $stage/usr/share/skelmora ]] || fail "the staged install has share/skelmora"
   # The system's types as shared-mime-info has them, without this one; the samples are
   # check_file_type's.
   mkdir -p "$system/mime/packages"
@@ -266,8 +287,11 @@ while IFS= read -r family; do
   depends_on "$owner" || fail "Depends lacks $owner, which ships $family: $depends"
 done <<<"$families"
 
-# Errors and warnings fail; infos are shown.
-lintian --display-info --fail-on error,warning "$deb" || fail "lintian finds fault with the package"
+# Errors and warnings fail; infos and pedantic notes are shown, and any but those the package's
+# overrides explain fail too.
+lintian_report=$(lintian --display-info --pedantic --fail-on error,warning "$deb") ||
+  fail "lintian finds fault with the package: $lintian_report"
+[[ -z $lintian_report ]] || fail "lintian has notes on the package: $lintian_report"
 
 # The same bytes however the tree was got and the build made. No path of the tree or of the
 # build is kept in any file of the package. The resources are built again from files whose times

@@ -8,6 +8,28 @@ if(IS_ABSOLUTE "${skelmora_gamesdir}")
 else()
   set(program "${CMAKE_INSTALL_PREFIX}/${skelmora_gamesdir}/skelmora")
 endif()
+
+# Exec is a command line: the program's path is one argument, and a path with a space or another
+# of the characters the desktop entry format reserves ("My Apps") is written in double quotes,
+# with ", `, $ and \ escaped by a backslash within them; a % stands for itself written twice.
+# TryExec, which hides the entry once the program is gone, is a plain string.
+set(exec "${program}")
+string(REGEX MATCH "[] \t\n\"'\\><~|&;$*?#()`[]" reserved "${exec}")
+if(NOT reserved STREQUAL "")
+  foreach(character IN ITEMS "\\" "\"" "`" "$")
+    string(REPLACE "${character}" "\\${character}" exec "${exec}")
+  endforeach()
+  set(exec "\"${exec}\"")
+endif()
+string(REPLACE "%" "%%" exec "${exec}")
+# Both are strings of the key file, in which a backslash, a tab and a line break are escaped.
+set(try_exec "${program}")
+foreach(value IN ITEMS exec try_exec)
+  string(REPLACE "\\" "\\\\" ${value} "${${value}}")
+  string(REPLACE "\t" "\\t" ${value} "${${value}}")
+  string(REPLACE "\n" "\\n" ${value} "${${value}}")
+  string(REPLACE "\r" "\\r" ${value} "${${value}}")
+endforeach()
 file(READ "${skelmora_desktop_entry}" entry)
 string(CONFIGURE "${entry}" entry @ONLY)
 

@@ -14,23 +14,19 @@ else()
   set(share "${CMAKE_INSTALL_PREFIX}/${skelmora_datadir}")
 endif()
 
-# Each as Debian's trigger runs it.
-set(tools
-  "update-mime-database|${share}/mime"
-  "update-desktop-database|-q|${share}/applications"
-  "gtk-update-icon-cache|--force|--quiet|--ignore-theme-index|${share}/icons/hicolor")
-foreach(tool IN LISTS tools)
-  string(REPLACE "|" ";" command "${tool}")
-  list(GET command 0 name)
-  list(POP_BACK command folder)
-  list(POP_FRONT command)
+# Each as Debian's trigger runs it, on the folder given last; the folder stands apart from the
+# tool's options, so that any character of the prefix (a space, a |) stays in it.
+function(update_cache name folder)
   find_program(skelmora_${name} ${name})
   if(NOT skelmora_${name} OR NOT IS_DIRECTORY "${folder}")
-    continue()
+    return()
   endif()
   message(STATUS "Updating: ${folder} (${name})")
-  execute_process(COMMAND "${skelmora_${name}}" ${command} "${folder}" RESULT_VARIABLE failed)
+  execute_process(COMMAND "${skelmora_${name}}" ${ARGN} "${folder}" RESULT_VARIABLE failed)
   if(failed)
     message(WARNING "${name} ${folder} failed (${failed})")
   endif()
-endforeach()
+endfunction()
+update_cache(update-mime-database "${share}/mime")
+update_cache(update-desktop-database "${share}/applications" -q)
+update_cache(gtk-update-icon-cache "${share}/icons/hicolor" --force --quiet --ignore-theme-index)

@@ -28,9 +28,12 @@ packages=(
   # Packaging: the .deb's dependency list, the checks of the desktop entry, its metadata and the
   # spread files' type (with the caches an install of one's own brings up to date, and what
   # xdg-mime asks outside GNOME and KDE), fontconfig's look-up of the fonts the package depends
-  # on, and Debian's own check of a package.
+  # on, Debian's own check of a package and mandoc's of the manual page; Qt's SVG renderer, which
+  # draws the scalable icon that every size of the icon is checked against; GTK's launcher, which
+  # finds a menu entry by its id, and ACLs, which let another user into the build folder, for the
+  # install and uninstall test.
   dpkg-dev desktop-file-utils appstream shared-mime-info gtk-update-icon-cache xdg-utils
-  libfile-mimeinfo-perl fontconfig lintian
+  libfile-mimeinfo-perl fontconfig lintian mandoc qt6-svg-dev libgtk-3-bin acl
 )
 
 # How long to wait for another package manager, in seconds.
