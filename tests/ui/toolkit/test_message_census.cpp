@@ -44,11 +44,11 @@ QString longPrinterList() {
 }
 
 // The widest of the system's own wordings of an error, in `font`, where the program has none of
-// its own.
+// its own: of every error number Linux has (1 to EHWPOISON).
 QString widestSystemError(const QFont& font) {
     const QFontMetrics metrics(font);
     QString widest;
-    for (int error = 1; error < 134; ++error) {
+    for (int error = 1; error <= EHWPOISON; ++error) {
         const QString reason = systemReason(error);
         if (metrics.horizontalAdvance(reason) > metrics.horizontalAdvance(widest)) {
             widest = reason;
