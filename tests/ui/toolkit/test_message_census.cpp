@@ -43,11 +43,12 @@ QString longPrinterList() {
     return printers.join(QStringLiteral(", "));
 }
 
-// The widest of the errors' names, in `font`, for the errors the program has no words for.
+// The widest of the errors' names, in `font`, for the errors the program has no words for: of
+// every error number Linux has (1 to EHWPOISON).
 QString widestSystemError(const QFont& font) {
     const QFontMetrics metrics(font);
     QString widest;
-    for (int error = 1; error < 134; ++error) {
+    for (int error = 1; error <= EHWPOISON; ++error) {
         const QString reason = errorName(error);
         if (metrics.horizontalAdvance(reason) > metrics.horizontalAdvance(widest)) {
             widest = reason;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <algorithm>
 
 #include "ui/toolkit/dialogs/message_label.h"
 

@@ -64,9 +64,7 @@ void MessageLabel::setWidthBounds(int least, int most) {
 // The widest line of the text wrapped at the reading measure, so that a short text stands on one
 // line and a long one is no wider than its lines.
 int MessageLabel::preferredTextWidth() const {
-    const int measure = kReadingMeasure * fontMetrics().averageCharWidth();
-    const int wrapped = layOut(text(), font(), measure).width();
-    return wrapped;
+    return layOut(text(), font(), kReadingMeasure * fontMetrics().averageCharWidth()).width();
 }
 
 QSize MessageLabel::minimumSizeHint() const {

@@ -59,21 +59,24 @@ start_display() {
     fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
-# run_census NAME [VARIABLE=VALUE...]: the census in that environment, or, with SHOTS, the two
-# boxes to look at, each screen kept as SHOTS/NAME-ROW.png.
+# run_census NAME [VARIABLE=VALUE...]: the census in that environment, or, with SHOTS, the
+# boxes to look at, each screen kept as SHOTS/NAME-ROW.png. Nothing of the caller's desktop
+# settings counts, and there is no session bus: libdbus would otherwise try to start one on the
+# display.
 run_census() {
     local name=$1
     shift
     mkdir -p "$work/home/$name"
+    local session=(env -u XDG_CONFIG_HOME -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR
+        -u QT_FONT_DPI -u QT_STYLE_OVERRIDE HOME="$work/home/$name" XDG_RUNTIME_DIR="$work"
+        DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb)
     if [[ -z $shots ]]; then
         echo "message-census: $name"
-        env HOME="$work/home/$name" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb "$@" \
-            "$census" -silent || fail "the census failed on X, $name"
+        "${session[@]}" "$@" "$census" -silent || fail "the census failed on X, $name"
         return 0
     fi
     for row in NoDefaultPrinter NotASpreadFile/StrayCarriageReturn Missing; do
-        env HOME="$work/home/$name" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \
-            SKELMORA_CENSUS_SHOT="$shots/$name-${row//\//-}.png" "$@" \
+        "${session[@]}" SKELMORA_CENSUS_SHOT="$shots/$name-${row//\//-}.png" "$@" \
             "$census" -silent "everyMessageShowsWhole:$row" ||
             fail "the census failed on X, $name, $row"
     done
