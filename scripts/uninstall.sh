@@ -12,7 +12,9 @@ if (($# != 1)); then
   echo "usage: $0 PREFIX" >&2
   exit 2
 fi
-prefix=${1%/}
+# Absolute, as the record has its paths, but with symbolic links kept as CMake keeps them.
+prefix=$(realpath -m -s -- "$1")
+prefix=${prefix%/}
 share=$prefix/share
 record=$share/skelmora/install-record
 if [[ ! -f $record ]]; then

@@ -176,6 +176,11 @@ cmake --install "$build" --prefix "$work/twice" >/dev/null
 cmake --install "$build" --prefix "$work/twice" >/dev/null
 "$repo/scripts/uninstall.sh" "$work/twice" >/dev/null
 [[ $(snapshot "$work/twice") == "$before" ]] || fail "two installs and an uninstall leave files"
+# A prefix given relative to where each is run, as `--prefix ../mine` would be.
+mkdir -p "$work/here/there"
+(cd "$work/here" && cmake --install "$build" --prefix ./mine/ >/dev/null)
+(cd "$work/here/there" && "$repo/scripts/uninstall.sh" ../mine >/dev/null)
+[[ ! -e $work/here/mine ]] || fail "the uninstall from a relative prefix leaves $(find "$work/here/mine")"
 
 # Over 4.0's install, under its old id: its menu entry, metadata, type and icons give way to the
 # new ones, so that the menu has the program once.
