@@ -18,9 +18,11 @@ cores=$(nproc)
 jobs=$((cores < 4 ? cores + 1 : 4))
 
 step scripts/setup.sh
-# The habits a check can hold: the C++ sources' format and the shell scripts' soundness.
+# The habits a check can hold: the C++ sources' format, the shell scripts' soundness and no
+# count in the sources that a new spread would make wrong.
 step scripts/check-format.sh
 step scripts/check-shell.sh
+step scripts/check-counts.sh
 step cmake --preset test
 step cmake --build --preset test
 step scripts/check-connects.sh build/test

@@ -67,22 +67,22 @@ inline constexpr auto kDesignHelpTexts = std::to_array<DesignHelpText>({
 // Every help text's box lies at the same place, over the reading panel.
 inline constexpr TwipRect kHelpBoxPlace{5025, 405, 3990, 5505};
 
-// The window's controls that are not a position's, with their places at the design size: the
-// reading panel, the button and the help texts' boxes.
-inline constexpr std::array<DesignPlace, 6> kReadingAndButtonPlaces{{
+// The window's own controls but the help texts' boxes, with their places at the design size;
+// kOwnDesignPlaces adds the boxes.
+inline constexpr auto kOwnControlPlaces = std::to_array<DesignPlace>({
     {"Command1", {120, 5895, 1020, 360}, Moves::Down},
     {"imgReadBak", {4900, 315, 4200, 5700}, Moves::Both},
     {"imgIntrp", {5025, 405, 615, 855}, Moves::Both},
     {"lblInterp", {5070, 1800, 3855, 4110}, Moves::Both},
     {"lblRuneName", {5310, 510, 3435, 495}, Moves::Both},
     {"lblMeaning", {5685, 1140, 2775, 375}, Moves::Both},
-}};
+});
 inline constexpr std::size_t kOwnDesignPlaceCount =
-    kReadingAndButtonPlaces.size() + kDesignHelpTexts.size();
+    kOwnControlPlaces.size() + kDesignHelpTexts.size();
 inline constexpr std::array<DesignPlace, kOwnDesignPlaceCount> kOwnDesignPlaces = [] {
     std::array<DesignPlace, kOwnDesignPlaceCount> places{};
     std::size_t i = 0;
-    for (const DesignPlace& place : kReadingAndButtonPlaces) {
+    for (const DesignPlace& place : kOwnControlPlaces) {
         places[i++] = place;
     }
     for (const DesignHelpText& help : kDesignHelpTexts) {
