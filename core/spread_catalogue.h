@@ -15,7 +15,7 @@ namespace skelmora {
 
 enum class SpreadKind { OdinsRune, ThreeRune, RunicCross, ThreeLife };
 
-// The fifteen positions, grouped by spread and in slot order within each spread.
+// Every position, grouped by spread and in slot order within each spread.
 enum class PositionId {
     OdinsRune,
     ThreeRuneAction,

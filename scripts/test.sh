@@ -18,11 +18,13 @@ cores=$(nproc)
 jobs=$((cores < 4 ? cores + 1 : 4))
 
 step scripts/setup.sh
-# The habits a check can hold: the C++ sources' format, the shell scripts' soundness and the
-# toolkit's rooms including one another only as their READMEs allow.
+# The habits a check can hold: the C++ sources' format, the shell scripts' soundness, the
+# toolkit's rooms including one another only as their READMEs allow, and no count in the sources
+# that a new spread would make wrong.
 step scripts/check-format.sh
 step scripts/check-shell.sh
 step scripts/check-rooms.sh
+step scripts/check-counts.sh
 step cmake --preset test
 step cmake --build --preset test
 step scripts/check-connects.sh build/test

@@ -252,9 +252,10 @@ void TestAssets::labelsReadOnTheirBackgrounds() {
     // Every position label of every spread, in its base colour and its highlight, on the main
     // window's sky. The sky behind the boards has to stay all but black: a label keeps at least
     // nine tenths of the contrast its colour has on black, or 4.5, WCAG's floor for text, where
-    // that is less (pure blue reaches only 2.44 even on black). A few faint stars are allowed,
-    // hence the mean. Bigger windows move the boards down, so every lower place on the picture
-    // counts too.
+    // that is less. Pure blue, the design's darkest label, reaches only 2.44 even on black, so
+    // its 2.2 is the least any label may have: a darker colour fails wherever it stands. A few
+    // faint stars are allowed, hence the mean. Bigger windows move the boards down, so every
+    // lower place on the picture counts too.
     const QImage sky = QImage(QStringLiteral(":/backgrounds/starry-night.jpg"))
                            .convertToFormat(QImage::Format_RGB32);
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
@@ -265,7 +266,8 @@ void TestAssets::labelsReadOnTheirBackgrounds() {
         const DesignSpread& spread = designSpread(design.spread);
         for (const Rgb colour : {spread.base, spread.highlight}) {
             const QRgb text = qRgb(colour.red, colour.green, colour.blue);
-            const double floor = std::min(4.5, 0.9 * contrastRatio(relativeLuminance(text), 0.0));
+            const double floor =
+                std::max(2.2, std::min(4.5, 0.9 * contrastRatio(relativeLuminance(text), 0.0)));
             QVERIFY(sky.rect().contains(fromTwips(design.labelPlace)));
             for (QRect place = fromTwips(design.labelPlace); place.bottom() < sky.height();
                  place.translate(0, 8)) {

@@ -164,6 +164,7 @@ public:
 
     // A help item: its text alone over the clouds, with the keyboard focus in it.
     QStringList afterHelpItem(std::string_view box) const {
+        designHelpText(box);  // one the test side lacks stops the journey, naming it
         QStringList broken;
         QStringList shown;
         for (const QString& name : helpPanelNames()) {

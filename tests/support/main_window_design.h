@@ -3,8 +3,9 @@
 
 // The main window's design as the design document gives it, written out once for every test that
 // needs it: the unit tests, the layout tests, the soak and, through the file the build writes from
-// it (write_design_places), the end-to-end test. Never read from the program's own tables, so
-// that the tests compare the two: moving a control is one change there and one here.
+// it (write_design_places), the end-to-end test. Never read from the program's own tables (but
+// to name a row missing here), so that the tests compare the two: moving a control is one change
+// there and one here.
 
 #include <QtGlobal>
 #include <algorithm>
@@ -67,22 +68,22 @@ inline constexpr auto kDesignHelpTexts = std::to_array<DesignHelpText>({
 // Every help text's box lies at the same place, over the reading panel.
 inline constexpr TwipRect kHelpBoxPlace{5025, 405, 3990, 5505};
 
-// The window's controls that are not a position's, with their places at the design size: the
-// reading panel, the button and the help texts' boxes.
-inline constexpr std::array<DesignPlace, 6> kReadingAndButtonPlaces{{
+// The window's own controls but the help texts' boxes, with their places at the design size;
+// kOwnDesignPlaces adds the boxes.
+inline constexpr auto kOwnControlPlaces = std::to_array<DesignPlace>({
     {"Command1", {120, 5895, 1020, 360}, Moves::Down},
     {"imgReadBak", {4900, 315, 4200, 5700}, Moves::Both},
     {"imgIntrp", {5025, 405, 615, 855}, Moves::Both},
     {"lblInterp", {5070, 1800, 3855, 4110}, Moves::Both},
     {"lblRuneName", {5310, 510, 3435, 495}, Moves::Both},
     {"lblMeaning", {5685, 1140, 2775, 375}, Moves::Both},
-}};
+});
 inline constexpr std::size_t kOwnDesignPlaceCount =
-    kReadingAndButtonPlaces.size() + kDesignHelpTexts.size();
+    kOwnControlPlaces.size() + kDesignHelpTexts.size();
 inline constexpr std::array<DesignPlace, kOwnDesignPlaceCount> kOwnDesignPlaces = [] {
     std::array<DesignPlace, kOwnDesignPlaceCount> places{};
     std::size_t i = 0;
-    for (const DesignPlace& place : kReadingAndButtonPlaces) {
+    for (const DesignPlace& place : kOwnControlPlaces) {
         places[i++] = place;
     }
     for (const DesignHelpText& help : kDesignHelpTexts) {
@@ -90,6 +91,39 @@ inline constexpr std::array<DesignPlace, kOwnDesignPlaceCount> kOwnDesignPlaces 
     }
     return places;
 }();
+
+// How a label of the main window reads: its font (the design's points as pixels at 96 dots per
+// inch) and whether it is centred.
+struct DesignLabelLook {
+    std::string_view family;
+    int pixelSize;
+    bool bold;
+    bool italic;
+    bool centred;
+};
+
+// Every position label: its name in "System" 9.75 pt bold, centred, in its spread's base colour.
+inline constexpr DesignLabelLook kPositionLabelLook{"System", 13, true, false, true};
+
+// The window's own labels: the caption each has at start-up, its look, whether it wraps and its
+// colour.
+struct DesignLabel {
+    std::string_view name;
+    std::string_view caption;
+    DesignLabelLook look;
+    bool wraps;
+    Rgb colour;
+};
+
+inline constexpr auto kDesignLabels = std::to_array<DesignLabel>({
+    {"lblRuneName",
+     "Birth and Childhood",
+     {"Times New Roman", 24, true, true, true},
+     false,
+     kBlack},
+    {"lblMeaning", "", {"Times New Roman", 16, true, false, true}, false, kBlack},
+    {"lblInterp", "", {"System", 13, true, false, false}, true, kBlack},
+});
 
 // Each spread's caption and the colours of its position labels.
 struct DesignSpread {
@@ -358,6 +392,14 @@ inline const DesignPlace& designPlace(std::string_view name) {
     const auto found = std::ranges::find(kMainDesignPlaces, name, &DesignPlace::name);
     if (found == kMainDesignPlaces.end()) {
         noDesignRow("the control " + std::string(name) + " and its place");
+    }
+    return *found;
+}
+
+inline const DesignLabel& designLabel(std::string_view name) {
+    const auto found = std::ranges::find(kDesignLabels, name, &DesignLabel::name);
+    if (found == kDesignLabels.end()) {
+        noDesignRow("the label " + std::string(name) + " and its look");
     }
     return *found;
 }

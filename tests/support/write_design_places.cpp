@@ -9,6 +9,8 @@
 //                                             stones, labels and position names in reading order
 //                                             (space-separated, names '/'-separated)
 //   rune|ENTRY|NAME|MEANING                   a rune state, in the viewer list's order
+//   help|BOX|ITEM|CAPTION                     a help text, in the Instructions menu's order: its
+//                                             text box, its menu item and the item's caption
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -58,6 +60,9 @@ int main(int argc, char* argv[]) {
     }
     for (const DesignRune& rune : kDesignRunes) {
         out << "rune|" << rune.entry << '|' << rune.name << '|' << rune.meaning << '\n';
+    }
+    for (const DesignHelpText& help : kDesignHelpTexts) {
+        out << "help|" << help.box << '|' << help.item << '|' << help.caption << '\n';
     }
     out.close();
     return out ? 0 : 1;

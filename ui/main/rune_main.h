@@ -27,7 +27,7 @@ class PictureBox;
 class TextBox;
 
 // The main window: it holds the program's state (the caption that names the spread, the six
-// cast slots and the interpretation texts), the board of the four spreads, the reading panel,
+// cast slots and the interpretation texts), the board of every spread, the reading panel,
 // the help panels and the menus. Its behaviour is split by concern: board, reading, help,
 // layout, spread files.
 class RuneMain : public QMainWindow {

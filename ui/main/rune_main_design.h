@@ -236,7 +236,7 @@ inline constexpr std::array<MenuRow<Row>, kAllMenuCount> kMenus = [] {
 }();
 static_assert(rowsInIdOrder(kMenus), "each menu row stands at its id");
 
-// The six help panels with their menu items and built-in texts, in menu order.
+// The help panels with their menu items and built-in texts, in menu order.
 struct HelpPanelDesign {
     HelpPanel id;
     Control box;

@@ -196,27 +196,26 @@ void TestMain::labelsHaveTheirDesignLook_data() {
     QTest::addColumn<bool>("centred");
     QTest::addColumn<bool>("wraps");
     QTest::addColumn<Rgb>("colour");
-    // Every position label: its name in "System" 9.75 pt bold, centred, in its spread's colour.
+    const auto row = [](std::string_view name, std::string_view caption,
+                        const DesignLabelLook& look, bool wraps, Rgb colour) {
+        QTest::newRow(name.data())
+            << toQString(name) << toQString(caption) << toQString(look.family) << look.pixelSize
+            << look.bold << look.italic << look.centred << wraps << colour;
+    };
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         if (position.isNamed()) {
             const DesignPosition& design = designPosition(position.id);
             const DesignSpread& spread = designSpread(design.spread);
-            QTest::newRow(design.label.data())
-                << toQString(design.label) << toQString(design.name) << "System" << 13 << true
-                << false << true << spread.labelsWrap << spread.base;
+            row(design.label, design.name, kPositionLabelLook, spread.labelsWrap, spread.base);
         }
     }
-    QTest::newRow("lblRuneName") << "lblRuneName"
-                                 << "Birth and Childhood"
-                                 << "Times New Roman" << 24 << true << true << true << false
-                                 << kBlack;
-    QTest::newRow("lblMeaning") << "lblMeaning"
-                                << ""
-                                << "Times New Roman" << 16 << true << false << true << false
-                                << kBlack;
-    QTest::newRow("lblInterp") << "lblInterp"
-                               << ""
-                               << "System" << 13 << true << false << false << true << kBlack;
+    // And every label of the window's own.
+    for (const auto& control : rune_main_design::kOwnControls) {
+        if (control.look.kind == ControlKind::Label) {
+            const DesignLabel& design = designLabel(control.look.name);
+            row(design.name, design.caption, design.look, design.wraps, design.colour);
+        }
+    }
 }
 
 void TestMain::labelsHaveTheirDesignLook() {
@@ -253,8 +252,20 @@ void TestMain::windowAndPanelsHaveTheirDesignLook() {
     auto* client = qobject_cast<PictureBox*>(f.main.centralWidget());
     QVERIFY(client);
     // The design places name every control the window has.
-    QCOMPARE(client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
-             static_cast<qsizetype>(kMainDesignPlaces.size()));
+    const QList<QWidget*> controls =
+        client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QStringList undesigned;
+    for (const QWidget* control : controls) {
+        const std::string name = control->objectName().toStdString();
+        if (std::ranges::find(kMainDesignPlaces, name, &DesignPlace::name) ==
+            kMainDesignPlaces.end()) {
+            undesigned << control->objectName();
+        }
+    }
+    QVERIFY2(undesigned.isEmpty(),
+             qPrintable("tests/support/main_window_design.h has no place for " +
+                        undesigned.join(QStringLiteral(", "))));
+    QCOMPARE(controls.size(), static_cast<qsizetype>(kMainDesignPlaces.size()));
     QCOMPARE(client->backgroundColour(), std::optional<Rgb>(kBlack));
     QCOMPARE(client->picture().size(), QSize(1024, 768));
     QCOMPARE(client->fit(), PictureFit::Natural);
