@@ -26,68 +26,27 @@ PROGRAM=$(realpath "$1")
 TREE_TOOL=$(realpath "$2")
 APP_NAME=Skelmora
 
-# --- what a screen reader must find, from the design -------------------------------------------
-
-# Each spread: its Spread menu caption, the caption it gives the window, and its positions in
-# the order the spread is read, which is the order Tab visits the stones (Odins Rune's one stone
-# is named after the spread); and every rune state's name and meaning caption, of which a
-# description must name one pair. All from the design the build writes.
-SPREAD_ITEMS=()
-SPREAD_CAPTIONS=()
-SPREAD_ORDERS=()
-declare -A RUNE_STATES=()
-while IFS='|' read -r kind first second third _ _ _ names; do
-    case $kind in
-        spread)
-            SPREAD_ITEMS+=("$first")
-            SPREAD_CAPTIONS+=("$second")
-            SPREAD_ORDERS+=("${names:-$second}")
-            ;;
-        rune) RUNE_STATES["$second|$third"]=1 ;;
-    esac
-done <"$3"
-((${#SPREAD_ITEMS[@]} > 0 && ${#RUNE_STATES[@]} == 41)) || {
-    echo "atspi: $3 gives ${#SPREAD_ITEMS[@]} spreads and ${#RUNE_STATES[@]} rune states" >&2
-    exit 2
-}
-
-HELP_PANELS=("Odins Rune" "Three Rune Spread" "Runic Cross" "Three Life Spread" "Using Runes"
-    "History of Runes")
-
-# --- steps, failures and clean-up --------------------------------------------------------------
-
-STEP="setting up"
-CHECKS=0
+DRIVER=atspi
 WORK=$(mktemp -d /tmp/skelmora-atspi.XXXXXX)
-PIDS=()
+HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../support/steps.sh
+source "$HERE/../support/steps.sh"
+# shellcheck source-path=SCRIPTDIR source=private-desktop.sh
+source "$HERE/private-desktop.sh"
+PROGRAM_LOG=$WORK/program.log
 
-step() {
-    STEP=$1
-    echo "atspi: $STEP"
-}
-
-fail() {
-    trap - ERR
-    echo "atspi: FAILED in \"$STEP\": $*" >&2
+# The tree as it was when a check failed.
+on_failure() {
     if [[ -s $WORK/tree.tsv ]]; then
-        echo "atspi: what was showing then (depth, role, states, extents, name):" >&2
+        echo "atspi: what was showing then (depth, role, states, extents, name):"
         awk -F'\t' '$3 ~ /(^|,)showing(,|$)/ {
             print "  " $1 " " $2 " [" $3 "] " $4 " \"" $5 "\""
-        }' "$WORK/tree.tsv" >&2
+        }' "$WORK/tree.tsv"
     fi
-    exit 1
-}
-
-passed() {
-    CHECKS=$((CHECKS + 1))
 }
 
 # Whatever fails without a word of its own still says what it was.
 trap 'fail "unexpected failure of: $BASH_COMMAND"' ERR
-
-HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=private-desktop.sh
-source "$HERE/private-desktop.sh"
 
 # Stops what this script started, the newest first, whatever way it ends.
 clean_up() {
@@ -104,26 +63,17 @@ clean_up() {
 trap clean_up EXIT
 trap 'exit 130' INT TERM
 
-# poll SECONDS WHAT CHECK [ARGS...]: takes a fresh look at the program until CHECK passes.
-# CHECK sets WHY when it fails, so that a time-out says what was read instead.
-poll() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    while :; do
-        WHY=""
-        if snapshot && "$@"; then
-            passed
-            return 0
-        fi
-        if [[ -n ${PROGRAM_PID:-} ]] && ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-            fail "the program has ended; its last output:
-$(tail -n 5 "$WORK/program.log" | sed 's/^/  /')"
-        fi
-        ((SECONDS < deadline)) || fail "$what: ${WHY:-not so} (waited ${seconds}s)"
-        sleep 0.1
-    done
-}
+# --- what a screen reader must find, from the design -------------------------------------------
+
+# Each spread's positions in the order the spread is read, which is the order Tab visits the
+# stones; Odins Rune's one stone is named after the spread.
+load_design "$3"
+SPREAD_ORDERS=()
+for i in "${!SPREAD_CAPTIONS[@]}"; do
+    SPREAD_ORDERS+=("${SPREAD_NAMES[i]:-${SPREAD_CAPTIONS[i]}}")
+done
+# The help texts: one for each spread, under its caption, and two on the runes at large.
+HELP_PANELS=("${SPREAD_CAPTIONS[@]}" "Using Runes" "History of Runes")
 
 # --- the private desktop -----------------------------------------------------------------------
 
@@ -131,7 +81,12 @@ start_private_desktop
 
 # --- reading the program -----------------------------------------------------------------------
 
-# Rows of $WORK/tree.tsv: depth, role, states, x,y,w,h, name, description, labelled-by.
+# Rows of $WORK/tree.tsv: depth, role, states, x,y,w,h, name, description, labelled-by. Each try
+# of a poll reads them afresh.
+look() {
+    snapshot
+}
+
 snapshot() {
     local status=0
     "$TREE_TOOL" "$APP_NAME" >"$WORK/tree.tsv" 2>"$WORK/tree.err" || status=$?
@@ -242,15 +197,6 @@ window_is() {
     done
 }
 
-# The X window of a title, and how X has it.
-x_window() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
-}
-
-map_state() {
-    xwininfo -id "$1" | sed -n 's/^ *Map State: //p'
-}
-
 one_showing() {
     local count
     count=$(rows "$1" "$2" | wc -l)
@@ -260,8 +206,9 @@ one_showing() {
     }
 }
 
-# Sets READ_NAME READ_MEANING READ_INTERP to the reading panel's three labels, from the top:
-# the labels that lie on the clouds picture, whose accessible name is "Reading".
+# Sets READ_NAME READ_MEANING READ_INTERP to the reading panel's three labels, from the top, and
+# READING to what a stone reads of them: the labels that lie on the clouds picture, whose
+# accessible name is "Reading".
 read_panel() {
     local clouds
     clouds=$(rows graphic Reading)
@@ -293,6 +240,7 @@ read_panel() {
     READ_NAME=$(sed -n 1p <<<"$labels")
     READ_MEANING=$(sed -n 2p <<<"$labels")
     READ_INTERP=$(sed -n 3p <<<"$labels")
+    READING="$READ_NAME, $READ_MEANING. $READ_INTERP"
 }
 
 # stone_reads_as_panel ROW: the stone's description is what the reading panel shows of it.
@@ -302,13 +250,12 @@ stone_reads_as_panel() {
     name=$(field 5 <<<"$row")
     description=$(field 6 <<<"$row")
     read_panel || return 1
-    local expected="$READ_NAME, $READ_MEANING. $READ_INTERP"
-    [[ $description == "$expected" ]] || {
+    [[ $description == "$READING" ]] || {
         WHY="stone \"$name\" has the description \"$description\", but the reading panel reads
-  \"$expected\""
+  \"$READING\""
         return 1
     }
-    [[ -n ${RUNE_STATES["$READ_NAME|$READ_MEANING"]:-} ]] || {
+    [[ -n ${RUNE_ENTRY["$READ_NAME|$READ_MEANING"]:-} ]] || {
         WHY="stone \"$name\" reads rune \"$READ_NAME\" with meaning \"$READ_MEANING\", which is no
   rune state"
         return 1
@@ -387,13 +334,13 @@ stones_are() {
     }
 }
 
-# The rune a stone reads, as the viewer's list names it: "Uruz (Reversed)" for "Uruz, Strength
-# (Reversed). ...".
+# stone_rune ROW: the rune the stone reads ("NAME, MEANING. INTERPRETATION"), as the viewer's
+# list names it.
 stone_rune() {
-    awk -F'\t' '{
-        first = substr($6, 1, index($6, ". ") - 1)
-        print substr(first, 1, index(first, ", ") - 1) (first ~ /\(Reversed\)$/ ? " (Reversed)" : "")
-    }'
+    local description first
+    description=$(field 6 <<<"$1")
+    first=${description%%. *}
+    echo "${RUNE_ENTRY["${first%%, *}|${first#*, }"]:-no rune state}"
 }
 
 # button_tells CAPTION: "Cast Runes" tells the stones in reading order.
@@ -401,7 +348,7 @@ button_tells() {
     local expected="" row position rune
     while IFS= read -r row; do
         position=$(field 5 <<<"$row")
-        rune=$(stone_rune <<<"$row")
+        rune=$(stone_rune "$row")
         if [[ $position == "Odins Rune" ]]; then
             expected+="; $rune"
         else
@@ -508,33 +455,12 @@ main_active_with_focus() {
     focused_is "$1" "$2"
 }
 
-# type_into_dialog TITLE TEXT: types into the dialog's field with the focus and presses Return
-# until the dialog is gone (the first Return may only close the file name completer's list).
-type_into_dialog() {
-    poll 10 "the dialog \"$1\"" window_is_named "$1"
-    xdotool type --delay 20 "$2"
-    local i
-    for i in 1 2 3; do
-        xdotool key Return
-        sleep 0.5
-        [[ -z $(x_window "$1") ]] && return 0
-    done
-    fail "the dialog \"$1\" did not take $2"
-}
-
 # menu_key MENU_KEY ITEM ITEM_KEY: opens a menu by its access key and presses the item's key once
 # the item shows.
 menu_key() {
     xdotool key "alt+$1"
     poll 5 "the menu item \"$2\"" one_showing "menu item" "$2"
     xdotool key "$3"
-}
-
-window_is_named() {
-    [[ -n $(x_window "$1") ]] || {
-        WHY="no window \"$1\" on the X display"
-        return 1
-    }
 }
 
 # What the program tells a screen reader that listens to description and selection changes,
@@ -569,7 +495,7 @@ listening || fail "the event listener did not register (see $WORK/listener.log)"
 step "starting the program behind its splash"
 # No printing service: Print offers a PDF instead.
 CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    QT_ACCESSIBILITY=1 "$PROGRAM" >"$WORK/program.log" 2>&1 &
+    QT_ACCESSIBILITY=1 "$PROGRAM" >"$PROGRAM_LOG" 2>&1 &
 PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
 # splash_reads NOTICE...: the splash is a dialog read as it shows, its picture by the name it
@@ -720,19 +646,21 @@ xprop -id "$VIEWER" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
 passed
 
 step "the viewer tells the rune chosen"
+# The second entry of the list: the rune state second in the design's order.
 list_tells_reading() {
     read_panel || return 1
-    local reading="$READ_NAME, $READ_MEANING. $READ_INTERP" told
-    [[ $READ_NAME == Algiz && $READ_MEANING == "Protection (Reversed)" ]] || {
-        WHY="the main window shows \"$READ_NAME\", \"$READ_MEANING\""
+    local told
+    [[ $READ_NAME == "${RUNE_NAMES[1]}" && $READ_MEANING == "${RUNE_MEANINGS[1]}" ]] || {
+        WHY="the main window shows \"$READ_NAME\", \"$READ_MEANING\", not the entry's
+  \"${RUNE_NAMES[1]}\", \"${RUNE_MEANINGS[1]}\""
         return 1
     }
     told=$(rows "combo box" | field 6)
-    [[ $told == "$reading" ]] || {
-        WHY="the list tells \"$told\", the main window reads \"$reading\""
+    [[ $told == "$READING" ]] || {
+        WHY="the list tells \"$told\", the main window reads \"$READING\""
         return 1
     }
-    [[ -n $(rows notification "$reading") ]] || {
+    [[ -n $(rows notification "$READING") ]] || {
         WHY="no notification says the reading"
         return 1
     }
@@ -820,7 +748,7 @@ xdotool key Tab
 poll 5 "the focus on the first stone" focused_is graphic "${order[0]}"
 texts=$(texts_told)
 menu_key f "Save Spread" s
-poll 10 "the Save dialog" window_is_named "Save Rune Spread"
+poll 10 "the Save dialog" window_shown "Save Rune Spread"
 # The dialog is told of as it shows, not part by part as it is set up (43 names and descriptions
 # when it was not).
 sleep 0.5
@@ -828,19 +756,19 @@ sleep 0.5
     fail "opening the Save dialog told $(($(texts_told) - texts)) names and descriptions"
 passed
 type_into_dialog "Save Rune Spread" "$WORK/saved.spd"
-[[ -s $WORK/saved.spd ]] || fail "Save wrote no $WORK/saved.spd"
+wait_file "$WORK/saved.spd" || fail "Save wrote no $WORK/saved.spd"
 poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
 
 step "File > Save Spread given up with Escape"
 menu_key f "Save Spread" s
-poll 10 "the Save dialog" window_is_named "Save Rune Spread"
+poll 10 "the Save dialog" window_shown "Save Rune Spread"
 xdotool key Escape
 poll 5 "the main window active, the focus on the stone" main_active_with_focus graphic "${order[0]}"
 
 step "File > Print Spread with no printing service: the PDF declined"
 names=$(signals_of "PropertyChange accessible-name")
 menu_key f "Print Spread" p
-poll 10 "the message offering a PDF" window_is_named "$APP_NAME"
+poll 10 "the message offering a PDF" window_shown "$APP_NAME"
 # The pages are filled, a reading for each stone, unseen and untold: the message's own names
 # alone are told.
 sleep 0.3
@@ -854,7 +782,7 @@ step "File > Load Spread of a file that is no spread file, and its message"
 printf 'not a spread\r\n' >"$WORK/bad.spd"
 menu_key f "Load Spread" l
 type_into_dialog "Choose Rune Spread" "$WORK/bad.spd"
-poll 10 "the message refusing the file" window_is_named "$APP_NAME"
+poll 10 "the message refusing the file" window_shown "$APP_NAME"
 xdotool key Return
 # Load empties the board first, so the focus has gone to "Cast Runes".
 poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
@@ -862,7 +790,7 @@ poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_fo
 
 step "File > Load Spread given up with Escape"
 menu_key f "Load Spread" l
-poll 10 "the Open dialog" window_is_named "Choose Rune Spread"
+poll 10 "the Open dialog" window_shown "Choose Rune Spread"
 xdotool key Escape
 poll 5 "the main window active, the focus on \"Cast Runes\"" main_active_with_focus \
     "push button" "Cast Runes"
@@ -910,4 +838,4 @@ poll 10 "the splash closing" gone dialog "$APP_NAME"
 poll 5 "the main window active after Info, the focus on \"Cast Runes\"" main_active_with_focus \
     "push button" "Cast Runes"
 
-echo "atspi: $CHECKS passed, 0 failed"
+echo "atspi: $CHECKS passed, 0 failed, in $SECONDS s"

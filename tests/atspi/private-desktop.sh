@@ -2,10 +2,10 @@
 # shellcheck shell=bash
 # The private desktop the AT-SPI checks run the program on: an X display with openbox, a session
 # bus that starts no service on demand and the accessibility bus with its registry, nothing of
-# the caller's desktop. Sourced; start_private_desktop needs WORK (a folder of its own), PIDS (an
-# array it adds every process it starts to, for the caller to stop) and the caller's step and
-# fail, exports DISPLAY, DBUS_SESSION_BUS_ADDRESS and A11Y_BUS and sets REGISTRY to the AT-SPI
-# registry's id; stop_started stops them.
+# the caller's desktop. Sourced after tests/support/steps.sh, whose PIDS it adds every process it
+# starts to (stop_started stops them); start_private_desktop needs WORK (a folder of its own),
+# exports DISPLAY, DBUS_SESSION_BUS_ADDRESS and A11Y_BUS and sets REGISTRY to the AT-SPI
+# registry's id.
 
 start_private_desktop() {
     mkdir -p "$WORK/home" "$WORK/runtime"
@@ -17,18 +17,8 @@ start_private_desktop() {
     export GSETTINGS_BACKEND=memory
 
     step "starting the X display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    PIDS+=($!)
-    for _ in {1..100}; do
-        [[ -s $WORK/display ]] && break
-        sleep 0.05
-    done
-    [[ -s $WORK/display ]] || fail "Xvfb did not start (see $WORK/xvfb.log)"
-    DISPLAY=:$(head -n 1 "$WORK/display")
-    export DISPLAY
-
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    PIDS+=($!)
+    start_xvfb 1280x1024
+    start_wm
 
     step "starting the session bus and the accessibility bus"
     # A session bus that starts no service on demand, so that each service on it is one of ours.
@@ -84,23 +74,4 @@ CONF
     done
     registry_owned || fail "the AT-SPI registry did not start (see $WORK/registry.log)"
     export A11Y_BUS
-}
-
-# Stops every process in PIDS, the newest first, and waits for them: five seconds each, then
-# SIGKILL.
-stop_started() {
-    local pid i
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${PIDS[i]}" 2>/dev/null || true
-        # One stopped by a check that failed takes the signal once it goes on.
-        kill -CONT "${PIDS[i]}" 2>/dev/null || true
-    done
-    for pid in "${PIDS[@]}"; do
-        for _ in {1..50}; do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
 }

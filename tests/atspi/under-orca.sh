@@ -28,21 +28,11 @@ command -v orca >/dev/null || {
     exit 2
 }
 
-STEP="setting up"
+DRIVER=under-orca
 WORK=$(mktemp -d /tmp/skelmora-orca.XXXXXX)
-PIDS=()
-
-step() {
-    STEP=$1
-    echo "under-orca: $STEP"
-}
-
-fail() {
-    echo "under-orca: FAILED in \"$STEP\": $*" >&2
-    exit 1
-}
-
 HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../support/steps.sh
+source "$HERE/../support/steps.sh"
 # shellcheck source-path=SCRIPTDIR source=private-desktop.sh
 source "$HERE/private-desktop.sh"
 
@@ -84,12 +74,7 @@ step "starting the program"
 CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb "$PROGRAM" >"$OUT/program.log" 2>&1 &
 PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
-MAIN=""
-for _ in {1..200}; do
-    MAIN=$(xdotool search --onlyvisible --name '^Skelmora$' 2>/dev/null | head -n 1) && break
-    sleep 0.1
-done
-[[ -n $MAIN ]] || fail "no main window"
+MAIN=$(wait_window Skelmora 20) || fail "no main window"
 sleep 2
 
 # Each act is stamped, in seconds since the epoch and as Orca's debug file writes its times.
@@ -117,7 +102,7 @@ type_name() {
     xdotool type --delay "${TYPE_DELAY:-40}" "$1"
     sleep "$PAUSE"
     keys Return
-    if [[ -n $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null) ]]; then
+    if [[ -n $(x_window "$2") ]]; then
         keys Return
     fi
 }

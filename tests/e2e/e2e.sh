@@ -20,9 +20,14 @@ PROGRAM=$(realpath -- "$1")
 OUTDIR=$2
 HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 CUPS_SCRIPT=$HERE/../../scripts/private-cups.sh
+DRIVER=e2e
+# shellcheck source-path=SCRIPTDIR source=../support/steps.sh
+source "$HERE/../support/steps.sh"
 # shellcheck source-path=SCRIPTDIR source=screen.sh
 source "$HERE/screen.sh"
-load_design_places "$3"
+# A screenshot takes a while.
+POLL_INTERVAL=0.2
+load_design "$3"
 
 SCREEN_W=1280
 SCREEN_H=800
@@ -38,58 +43,29 @@ OUTDIR=$(cd -- "$OUTDIR" && pwd)
 rm -f -- "$OUTDIR"/*.png "$OUTDIR"/*.log "$OUTDIR"/*.ps "$OUTDIR"/*.pdf "$OUTDIR"/*.spd
 # cupsd's filters run as user lp, who must be able to enter the folder: directly under /tmp.
 WORK=$(mktemp -d /tmp/skelmora-e2e.XXXXXX)
+LOGS=$OUTDIR
 CUPSDIR=$(mktemp -d /tmp/skelmora-e2e-cups.XXXXXX)
-X_PID="" WM_PID="" APP_PID="" CUPS_UP=""
+PROGRAM_PID="" PROGRAM_LOG=$OUTDIR/program.log CUPS_UP=""
 
-stop_pid() {
-    local pid=$1 i
-    kill -TERM "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 30; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
-stop_all() {
-    [[ -z $APP_PID ]] || stop_pid "$APP_PID"
-    [[ -z $WM_PID ]] || stop_pid "$WM_PID"
+stop_cups() {
     if [[ -n $CUPS_UP ]]; then
         cp -f "$CUPSDIR/log/error_log" "$OUTDIR/cups-error.log" 2>/dev/null || true
         "$CUPS_SCRIPT" stop "$CUPSDIR" >/dev/null 2>&1 || true
     fi
-    [[ -z $X_PID ]] || stop_pid "$X_PID"
-    APP_PID="" WM_PID="" X_PID="" CUPS_UP=""
+    CUPS_UP=""
 }
 
 cleanup() {
     local rc=$?
-    stop_all
+    stop_started
+    stop_cups
     rm -rf -- "$WORK" "$CUPSDIR"
     exit "$rc"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-# A failure inside a command substitution.
-trap 'exit 1' USR1
 
 # --- the session --------------------------------------------------------------------------------
-
-start_x() {
-    # Xvfb picks a free display itself and writes its number once it takes connections.
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp \
-        3>"$WORK/display" >"$OUTDIR/xvfb.log" 2>&1 &
-    X_PID=$!
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [[ $(cat "$WORK/display" 2>/dev/null) =~ ^[0-9]+$ ]] && break
-        kill -0 "$X_PID" 2>/dev/null || fail "Xvfb did not start (see $OUTDIR/xvfb.log)"
-        sleep 0.1
-    done
-    [[ $(cat "$WORK/display") =~ ^([0-9]+)$ ]] || fail "Xvfb gave no display number"
-    export DISPLAY=:${BASH_REMATCH[1]}
-}
 
 # The program sees only this: no session bus, no desktop theme, no scaling, and a HOME of its own
 # that starts empty, with the XDG folders in it (made by no one), so that the user's settings are
@@ -124,28 +100,6 @@ xdg_home() {
         XDG_CACHE_HOME="$1/.cache" XDG_STATE_HOME="$1/.local/state")
 }
 
-# The window manager has a HOME of its own, which it may write in. An openbox that finds no
-# display, as one has seen once with other X servers starting beside this one, is started again.
-start_wm() {
-    mkdir -p "$WORK/wm-home"
-    xdg_home "$WORK/wm-home"
-    local attempt i
-    for ((attempt = 1; attempt <= 3; attempt++)); do
-        env -i "${SESSION_ENV[@]}" "${XDG_HOME[@]}" openbox --sm-disable \
-            >"$OUTDIR/openbox.log" 2>&1 &
-        WM_PID=$!
-        for ((i = 0; i < 100; i++)); do
-            [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && return 0
-            kill -0 "$WM_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -0 "$WM_PID" 2>/dev/null && fail "openbox did not take the screen"
-        kill -0 "$X_PID" 2>/dev/null || fail "Xvfb ended (see $OUTDIR/xvfb.log)"
-        sleep 0.5
-    done
-    fail "openbox did not start (see $OUTDIR/openbox.log and $OUTDIR/xvfb.log)"
-}
-
 start_cups() {
     local out
     unset PRINTER LPDEST
@@ -156,14 +110,14 @@ start_cups() {
 }
 
 start_program() {
-    env -i "${SESSION_ENV[@]}" CUPS_SERVER="$CUPS_SERVER_PATH" "$PROGRAM" \
-        >"$OUTDIR/program.log" 2>&1 &
-    APP_PID=$!
+    env -i "${SESSION_ENV[@]}" CUPS_SERVER="$CUPS_SERVER_PATH" "$PROGRAM" >"$PROGRAM_LOG" 2>&1 &
+    PROGRAM_PID=$!
+    PIDS+=("$PROGRAM_PID")
     APP_STARTED=${EPOCHREALTIME/./}
 }
 
 program_running() {
-    [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null
+    [[ -n $PROGRAM_PID ]] && kill -0 "$PROGRAM_PID" 2>/dev/null
 }
 
 # --- the program's windows ----------------------------------------------------------------------
@@ -210,24 +164,22 @@ menu_keys() {
     xdotool key --delay 60 "$@"
 }
 
-# The spreads, in Spread menu order, from the design file: each under a key of its own, the
+# The spreads, in Spread menu order, from the design: each under a key of its own, the
 # scenario's four by the names it uses for them.
 declare -A SPREAD_DOWN=() CAPTION=() STONES=() LABELS=() BASE=() HIGHLIGHT=()
 SPREADS=()
 declare -A SCENARIO_KEY=(["Odins Rune"]=odin ["Three Rune Spread"]=three ["Runic Cross"]=cross
     ["Three Life Spread"]=life)
-while IFS='|' read -r kind _ caption base highlight stones labels _; do
-    [[ $kind == spread ]] || continue
-    key=${SCENARIO_KEY[$caption]:-spread${#SPREADS[@]}}
-    SPREAD_DOWN[$key]=${#SPREADS[@]}
+for i in "${!SPREAD_CAPTIONS[@]}"; do
+    key=${SCENARIO_KEY[${SPREAD_CAPTIONS[i]}]:-spread$i}
+    SPREAD_DOWN[$key]=$i
     SPREADS+=("$key")
-    CAPTION[$key]=$caption
-    STONES[$key]=$stones
-    LABELS[$key]=$labels
-    BASE[$key]=$base
-    HIGHLIGHT[$key]=$highlight
-done <"$3"
-((${#SPREADS[@]} > 0)) || fail "$3 gives no spreads"
+    CAPTION[$key]=${SPREAD_CAPTIONS[i]}
+    STONES[$key]=${SPREAD_STONES[i]}
+    LABELS[$key]=${SPREAD_LABELS[i]}
+    BASE[$key]=${SPREAD_BASES[i]}
+    HIGHLIGHT[$key]=${SPREAD_HIGHLIGHTS[i]}
+done
 # Glyph pixels of the smallest label ("Now") in its colour; a star or two never reaches it.
 LABEL_PIXELS=12
 
@@ -246,23 +198,24 @@ cast() {
 
 # --- checks on $SHOT; each sets WHY when it fails -----------------------------------------------
 
-stones_shown() {
+# stones_grey SPREAD LEAST MOST SAYS: every stone of the spread shows between LEAST and MOST
+# percent of stone grey; SAYS what a stone outside does.
+stones_grey() {
     local stone percent
     for stone in ${STONES[$1]}; do
         inner_place "$stone"
         percent=$(grey_percent "$PIXELS" "$PX" "$PY" "$PW" "$PH")
         note "$stone: $percent% stone grey"
-        ((percent >= 60)) || { WHY="$stone shows no stone ($percent% grey)"; return 1; }
+        ((percent >= $2 && percent <= $3)) || { WHY="$stone $4 ($percent% grey)"; return 1; }
     done
 }
 
+stones_shown() {
+    stones_grey "$1" 60 100 "shows no stone"
+}
+
 stones_hidden() {
-    local stone percent
-    for stone in ${STONES[$1]}; do
-        inner_place "$stone"
-        percent=$(grey_percent "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-        ((percent <= 5)) || { WHY="$stone still shows a stone ($percent% grey)"; return 1; }
-    done
+    stones_grey "$1" 0 5 "still shows a stone"
 }
 
 # labels_coloured SPREAD [HIGHLIGHTED]: every label of the spread in its base colour, but the
@@ -302,42 +255,46 @@ reading_hidden() {
     ((clouds <= 10)) || { WHY="the reading panel still shows ($clouds% cloud)"; return 1; }
 }
 
-# The panel over the clouds with a rune's small picture, name, meaning and interpretation.
-reading_shown() {
-    local clouds small name meaning text
+# dark_in CONTROL: the dark pixels in a control's place.
+dark_in() {
+    place "$1"
+    dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH"
+}
+
+# The reading panel over the clouds; sets NAME_DARK, MEANING_DARK and INTERP_DARK to the dark
+# pixels of its three texts.
+panel_over_clouds() {
+    local clouds
     clouds=$(clouds_percent)
+    NAME_DARK=$(dark_in lblRuneName)
+    MEANING_DARK=$(dark_in lblMeaning)
+    INTERP_DARK=$(dark_in lblInterp)
+    note "panel: $clouds% cloud, text pixels $NAME_DARK/$MEANING_DARK/$INTERP_DARK"
+    ((clouds >= 90)) || { WHY="no clouds at the reading panel ($clouds%)"; return 1; }
+}
+
+# The panel with a rune's small picture, name, meaning and interpretation.
+reading_shown() {
+    panel_over_clouds || return 1
+    local small
     inner_place imgIntrp
     small=$(grey_percent "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    place lblRuneName
-    name=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    place lblMeaning
-    meaning=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    place lblInterp
-    text=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    note "reading: $clouds% cloud, small stone $small% grey, text pixels $name/$meaning/$text"
-    ((clouds >= 90)) || { WHY="no clouds at the reading panel ($clouds%)"; return 1; }
+    note "reading: small stone $small% grey"
     ((small >= 50)) || { WHY="no small rune picture on the panel ($small% grey)"; return 1; }
-    ((name >= 20 && meaning >= 20 && text >= 200)) ||
-        { WHY="the panel lacks a text (name $name, meaning $meaning, interpretation $text dark pixels)"; return 1; }
+    ((NAME_DARK >= 20 && MEANING_DARK >= 20 && INTERP_DARK >= 200)) ||
+        { WHY="the panel lacks a text (name $NAME_DARK, meaning $MEANING_DARK, interpretation $INTERP_DARK dark pixels)"; return 1; }
 }
 
 # A position's name and description: no small picture and no meaning line.
 description_shown() {
-    local clouds small name meaning text
-    clouds=$(clouds_percent)
+    panel_over_clouds || return 1
+    local small
     inner_place imgIntrp
     small=$(light_percent "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    place lblRuneName
-    name=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    place lblMeaning
-    meaning=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    place lblInterp
-    text=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
-    note "description: $clouds% cloud, $small% cloud at the small picture, text $name/$meaning/$text"
-    ((clouds >= 90)) || { WHY="no clouds at the reading panel ($clouds%)"; return 1; }
+    note "description: $small% cloud at the small picture"
     ((small >= 90)) || { WHY="the small picture's place is not plain cloud ($small%)"; return 1; }
-    ((name >= 20 && text >= 200)) || { WHY="no name or description ($name, $text)"; return 1; }
-    ((meaning <= 3)) || { WHY="a meaning line shows ($meaning dark pixels)"; return 1; }
+    ((NAME_DARK >= 20 && INTERP_DARK >= 200)) || { WHY="no name or description ($NAME_DARK, $INTERP_DARK)"; return 1; }
+    ((MEANING_DARK <= 3)) || { WHY="a meaning line shows ($MEANING_DARK dark pixels)"; return 1; }
 }
 
 # The six help boxes share one place.
@@ -351,8 +308,7 @@ help_percent() {
 help_shown() {
     local box text clouds
     box=$(help_percent)
-    place txtHelpOdin
-    text=$(dark_count "$PIXELS" "$PX" "$PY" "$PW" "$PH")
+    text=$(dark_in txtHelpOdin)
     clouds=$(clouds_percent)
     note "help: $box% sky blue, $text text pixels, $clouds% cloud around"
     ((box >= 50)) || { WHY="no sky-blue help box ($box%)"; return 1; }
@@ -418,7 +374,7 @@ step_splash() {
     step "splash, then the main window"
     local splash="" i
     for ((i = 0; i < 100; i++)); do
-        splash=$(window_named '^Timer$')
+        splash=$(x_window 'Timer')
         [[ -n $splash ]] && break
         program_running || fail "the program ended at start-up (see $OUTDIR/program.log)"
         sleep 0.1
@@ -451,7 +407,7 @@ step_splash() {
     ((lit && dark)) || fail "the splash notice does not blink"
 
     for ((i = 0; i < 150; i++)); do
-        MAIN=$(window_named '^Skelmora$')
+        MAIN=$(x_window 'Skelmora')
         if [[ -n $MAIN ]] && geometry_of "$MAIN" && ((GW > 600)); then break; fi
         MAIN=""
         program_running || fail "the program ended during the splash"
@@ -467,7 +423,7 @@ step_splash() {
     state=$(xprop -id "$MAIN" _NET_WM_STATE)
     [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||
         fail "the main window is not maximized: $state"
-    wait_screen main 5 splash_gone "$splash"
+    poll 5 main splash_gone "$splash"
     main_layout "$SHOT"
     take_title_template
     ((CW == SCREEN_W)) || fail "the maximized main window is $CW wide"
@@ -491,10 +447,10 @@ step_cast_every_spread() {
         choose_spread "$spread"
         # Choosing clears the board; only the button shows until the cast.
         for other in "${SPREADS[@]}"; do
-            wait_screen "chose-$spread" 10 stones_hidden "$other"
+            poll 10 "chose-$spread" stones_hidden "$other"
         done
         cast
-        wait_screen "cast-$spread" 10 board_cast "$spread"
+        poll 10 "cast-$spread" board_cast "$spread"
         [[ $(xdotool getwindowname "$MAIN") == "${CAPTION[$spread]}" ]] ||
             fail "the caption reads \"$(xdotool getwindowname "$MAIN")\", not \"${CAPTION[$spread]}\""
     done
@@ -502,14 +458,14 @@ step_cast_every_spread() {
     if [[ ${SPREADS[-1]} != life ]]; then
         choose_spread life
         cast
-        wait_screen cast-life 10 board_cast life
+        poll 10 cast-life board_cast life
     fi
 }
 
 # hover_stone SPREAD STONE LABEL: the reading of that stone, with its label highlighted.
 hover_stone() {
     hover "$2"
-    wait_screen "hover-$2" 10 both reading_shown -- labels_coloured "$1" "$3"
+    poll 10 "hover-$2" both reading_shown -- labels_coloured "$1" "$3"
 }
 
 step_point_at_runes() {
@@ -521,19 +477,19 @@ step_point_at_runes() {
     # The interpretation text hides the panel again; the label stays highlighted.
     place lblInterp
     xdotool mousemove $((PX + PW / 2)) $((PY + PH / 2))
-    wait_screen "off-reading" 10 both reading_hidden -- labels_coloured life lblThrLfBirth
+    poll 10 "off-reading" both reading_hidden -- labels_coloured life lblThrLfBirth
     park_pointer
 
     choose_spread odin
     cast
-    wait_screen cast-odin 10 stones_shown odin
+    poll 10 cast-odin stones_shown odin
     hover imgRune1
-    wait_screen hover-imgRune1 10 reading_shown
+    poll 10 hover-imgRune1 reading_shown
     park_pointer
 
     choose_spread three
     cast
-    wait_screen cast-three 10 board_cast three
+    poll 10 cast-three board_cast three
     hover_stone three imgThrRuneOvr lblThrRuneOvr
     hover_stone three imgThrRuneAct lblThrRuneAct
     park_pointer
@@ -543,13 +499,17 @@ step_positions_and_help() {
     step "a Positions item and a help text"
     # Positions comes after File: Overview, Challenge, Action.
     menu_keys alt+f Right Down Return
-    wait_screen position-challenge 10 both description_shown -- labels_coloured three lblThrRuneChal
-    # Help > Instructions > Using Runes, the fifth item.
-    menu_keys alt+h i Down Down Down Down Return
-    wait_screen help-using-runes 10 help_shown
+    poll 10 position-challenge both description_shown -- labels_coloured three lblThrRuneChal
+    # Help > Instructions > Using Runes, after a help text for each spread.
+    local keys=(alt+h i) i
+    for ((i = 0; i < ${#SPREADS[@]}; i++)); do
+        keys+=(Down)
+    done
+    menu_keys "${keys[@]}" Return
+    poll 10 help-using-runes help_shown
     # Pointing at a stone closes the help and reads the stone.
     hover imgThrRuneOvr
-    wait_screen help-closed 10 both help_hidden -- both reading_shown -- labels_coloured three lblThrRuneOvr
+    poll 10 help-closed both help_hidden -- both reading_shown -- labels_coloured three lblThrRuneOvr
     park_pointer
 }
 
@@ -567,20 +527,20 @@ viewer_shows_new() {
 }
 
 viewer_gone() {
-    [[ -z $(window_named '^View the Runes$') ]] || { WHY="the viewer is still open"; return 1; }
+    [[ -z $(x_window 'View the Runes') ]] || { WHY="the viewer is still open"; return 1; }
 }
 
 step_viewer() {
     step "the rune viewer"
     choose_spread cross
     cast
-    wait_screen cast-cross 10 board_cast cross
+    poll 10 cast-cross board_cast cross
     local cast_shot=$SHOT
 
     menu_keys alt+f v
     local viewer="" i
     for ((i = 0; i < 50; i++)); do
-        viewer=$(window_named '^View the Runes$')
+        viewer=$(x_window 'View the Runes')
         [[ -n $viewer ]] && break
         sleep 0.2
     done
@@ -593,14 +553,14 @@ step_viewer() {
     # Over a maximized main window it stands at 200, 800 twips on the screen.
     (((vx - $(tw 200)) ** 2 <= 4 && (vy - $(tw 800)) ** 2 <= 4)) ||
         fail "the viewer stands at $vx,$vy, not at $(tw 200),$(tw 800)"
-    wait_screen viewer-open 10 both stones_hidden cross -- both reading_hidden -- cast_button_disabled
+    poll 10 viewer-open both stones_hidden cross -- both reading_hidden -- cast_button_disabled
 
     # Into the list's text field (240, 480 twips, 2370 x 315), then down the list.
     click_at $((vx + $(tw 240) + $(tw 2370) / 3)) $((vy + $(tw 480) + $(tw 315) / 2))
     local before=$SHOT
     for ((i = 1; i <= 4; i++)); do
         xdotool key Down
-        wait_screen "viewer-down-$i" 10 viewer_shows_new "$before"
+        poll 10 "viewer-down-$i" viewer_shows_new "$before"
         before=$SHOT
     done
 
@@ -612,42 +572,14 @@ step_viewer() {
     local changed
     changed=$(differing "$before" "$SHOT" "$CX" "$CY" "$CW" $((MAIN_Y + CH - CY)) "${masked[@]}")
     ((changed == 0)) || fail "\"Cast Runes\" changed $changed pixels while the viewer was open"
-    [[ -n $(window_named '^View the Runes$') ]] || fail "the viewer closed at the click"
+    [[ -n $(x_window 'View the Runes') ]] || fail "the viewer closed at the click"
     park_pointer
 
     activate "$viewer"
     xdotool key alt+F4
-    wait_screen viewer-closed 10 viewer_gone
-    wait_screen viewer-closed 10 both same_client_as "$cast_shot" -- cast_button_enabled
+    poll 10 viewer-closed viewer_gone
+    poll 10 viewer-closed both same_client_as "$cast_shot" -- cast_button_enabled
     CAST_SHOT=$cast_shot
-}
-
-# wait_dialog TITLE: the file dialog's window, once it shows.
-wait_dialog() {
-    local i dialog
-    for ((i = 0; i < 50; i++)); do
-        dialog=$(window_named "^$1\$")
-        [[ -n $dialog ]] && { echo "$dialog"; return 0; }
-        sleep 0.2
-    done
-    return 1
-}
-
-# Types a path into the dialog's file name field, which has the focus, and accepts it.
-type_into_dialog() {
-    local dialog=$1 path=$2 i
-    activate "$dialog"
-    xdotool type --delay 15 "$path"
-    sleep 0.2
-    xdotool key Return
-    for ((i = 0; i < 25; i++)); do
-        [[ $(map_state "$dialog") == IsViewable ]] || return 0
-        # The first Return may only close the name completer's list.
-        ((i == 5)) && xdotool key Return
-        sleep 0.2
-    done
-    shot dialog-stuck
-    fail "the file dialog did not take $path"
 }
 
 # A window's title bar: the window manager's frame above its client. Sets TX TY TW TH.
@@ -712,18 +644,15 @@ step_save_and_load() {
     local dialog i
     mkdir -p "$WORK/spreads"
     menu_keys alt+f s
-    dialog=$(wait_dialog 'Save Rune Spread') || { shot save-dialog; fail "no Save dialog"; }
+    dialog=$(wait_window 'Save Rune Spread') || { shot save-dialog; fail "no Save dialog"; }
     shot save-dialog
     bears_the_icon "$dialog" "the Save dialog"
     # Into the program's HOME, where it must be all the run leaves (step_exit).
     local folder=$PROGRAM_HOME
-    type_into_dialog "$dialog" "$folder/cross"
+    activate "$dialog"
+    type_into_dialog 'Save Rune Spread' "$folder/cross"
     local file=$folder/cross.spd
-    for ((i = 0; i < 25; i++)); do
-        [[ -s $file ]] && break
-        sleep 0.2
-    done
-    [[ -s $file ]] || fail "Save wrote no $file (there: $(ls "$folder"))"
+    wait_file "$file" || fail "Save wrote no $file (there: $(ls "$folder"))"
     cp "$file" "$OUTDIR/saved-cross.spd"
     # Seven lines, each ended by CR LF: the caption in quotes, then six rune numbers.
     local lines crlf
@@ -735,23 +664,24 @@ step_save_and_load() {
         fail "line 1 of $file is $(sed -n '1p' "$file")"
     local n
     while read -r n; do
-        if ! [[ $n =~ ^[0-9]+$ ]] || ((n < 1 || n > 41)); then
+        if ! [[ $n =~ ^[0-9]+$ ]] || ((n < 1 || n > ${#RUNE_ENTRIES[@]})); then
             fail "$file holds the slot \"$n\""
         fi
     done < <(sed -n '2,7p' "$file" | tr -d '\r')
     # Saving leaves the screen as it was.
-    wait_screen saved 10 same_client_as "$CAST_SHOT"
+    poll 10 saved same_client_as "$CAST_SHOT"
 
     choose_spread life
     cast
-    wait_screen cast-life 10 board_cast life
+    poll 10 cast-life board_cast life
     # A name that is not there: the message box, with the program's icon and its whole title.
     menu_keys alt+f l
-    dialog=$(wait_dialog 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
-    type_into_dialog "$dialog" "$WORK/spreads/missing.spd"
+    dialog=$(wait_window 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
+    activate "$dialog"
+    type_into_dialog 'Choose Rune Spread' "$WORK/spreads/missing.spd"
     local box
-    box=$(wait_dialog Skelmora) || { shot missing-file; fail "no message for a missing file"; }
-    wait_screen missing-file 10 title_whole "$box"
+    box=$(wait_window Skelmora) || { shot missing-file; fail "no message for a missing file"; }
+    poll 10 missing-file title_whole "$box"
     bears_the_icon "$box" "the message box"
     activate "$box"
     xdotool key Return
@@ -762,11 +692,12 @@ step_save_and_load() {
     [[ $(map_state "$box") != IsViewable ]] || { shot missing-file; fail "Return left the message"; }
 
     menu_keys alt+f l
-    dialog=$(wait_dialog 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
+    dialog=$(wait_window 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
     shot load-dialog
-    type_into_dialog "$dialog" "$file"
+    activate "$dialog"
+    type_into_dialog 'Choose Rune Spread' "$file"
     park_pointer
-    wait_screen loaded 10 same_client_as "$CAST_SHOT"
+    poll 10 loaded same_client_as "$CAST_SHOT"
     [[ $(xdotool getwindowname "$MAIN") == "Runic Cross" ]] ||
         fail "after the load the caption reads \"$(xdotool getwindowname "$MAIN")\""
 }
@@ -790,7 +721,7 @@ print_pages() {
     [[ $sizes == "612 x 792" ]] ||
         fail "the print of $1 is not on the queue's Letter paper: ${sizes:-no pages} (see $OUTDIR/$1-job.pdf)"
     # A print ends with the reading hidden and no message to dismiss.
-    wait_screen "$1" 10 reading_hidden
+    poll 10 "$1" reading_hidden
     [[ $(xdotool getactivewindow) == "$MAIN" ]] || fail "a window came up after the print of $1"
 }
 
@@ -798,10 +729,10 @@ step_print() {
     step "printing"
     # The Runic Cross is loaded: a page for each of its six stones.
     print_pages runic-cross 6
-    wait_screen printed-cross 10 board_cast cross
+    poll 10 printed-cross board_cast cross
     choose_spread odin
     cast
-    wait_screen cast-odin 10 stones_shown odin
+    poll 10 cast-odin stones_shown odin
     print_pages odins-rune 1
 }
 
@@ -823,8 +754,9 @@ step_captions() {
         file=$WORK/spreads/caption-${#caption}.spd
         printf '"%s"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n27\r\n' "$caption" >"$file"
         menu_keys alt+f l
-        dialog=$(wait_dialog 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
-        type_into_dialog "$dialog" "$file"
+        dialog=$(wait_window 'Choose Rune Spread') || { shot load-dialog; fail "no Open dialog"; }
+        activate "$dialog"
+    type_into_dialog 'Choose Rune Spread' "$file"
         if [[ -n $caption ]]; then
             expected=$(printf '_NET_WM_NAME = "%s"\nWM_NAME = "%s"' "$caption" "$caption")
         else
@@ -842,7 +774,7 @@ step_captions() {
     # Neither names a spread; the steps after this one start from an Odins Rune cast.
     choose_spread odin
     cast
-    wait_screen cast-odin-again 10 stones_shown odin
+    poll 10 cast-odin-again stones_shown odin
 }
 
 # Qt's own highlight colour, which the program's style draws a selected menu title in.
@@ -899,19 +831,19 @@ step_menu_bar_keys() {
     step "the menu bar from the keyboard"
     activate "$MAIN"
     xdotool key alt
-    wait_screen menu-alt 10 highlighted_title
+    poll 10 menu-alt highlighted_title
     local file_x
     read -r file_x _ <<<"$TITLE_BOX"
     xdotool key Right
-    wait_screen menu-right 10 title_right_of "$file_x"
+    poll 10 menu-right title_right_of "$file_x"
     xdotool key Escape
-    wait_screen menu-left 10 menu_closed
+    poll 10 menu-left menu_closed
     xdotool key F10
-    wait_screen menu-f10 10 first_menu_open "$file_x"
+    poll 10 menu-f10 first_menu_open "$file_x"
     xdotool key Escape
-    wait_screen menu-f10-escape 10 both highlighted_title -- menu_closed_under_title
+    poll 10 menu-f10-escape both highlighted_title -- menu_closed_under_title
     xdotool key Escape
-    wait_screen menu-f10-left 10 menu_closed
+    poll 10 menu-f10-left menu_closed
 }
 
 # The menu closed, its title still highlighted.
@@ -929,7 +861,7 @@ step_about() {
     menu_keys alt+h a
     local about="" i
     for ((i = 0; i < 50; i++)); do
-        about=$(window_named '^HelpInfo Form$')
+        about=$(x_window 'HelpInfo Form')
         [[ -n $about ]] && break
         sleep 0.2
     done
@@ -944,19 +876,19 @@ step_about() {
     ((aw >= 444 && aw <= 448 && ah >= 404 && ah <= 408)) || fail "the About window is ${aw}x${ah}"
     (((ax - (SCREEN_W - aw) / 2) ** 2 <= 4 && (ay - (SCREEN_H - ah) / 2) ** 2 <= 4)) ||
         fail "the About window stands at $ax,$ay, not in the middle"
-    wait_screen about 10 about_shown "$ax" "$ay" "$aw"
+    poll 10 about about_shown "$ax" "$ay" "$aw"
     # OK at 5745, 5640 twips, 855 x 360.
     click_at $((ax + $(tw 5745) + $(tw 855) / 2)) $((ay + $(tw 5640) + $(tw 360) / 2))
     for ((i = 0; i < 50; i++)); do
-        [[ -z $(window_named '^HelpInfo Form$') && $(map_state "$MAIN") == IsViewable ]] && break
+        [[ -z $(x_window 'HelpInfo Form') && $(map_state "$MAIN") == IsViewable ]] && break
         sleep 0.2
     done
     shot after-about
-    [[ -z $(window_named '^HelpInfo Form$') ]] || fail "OK left the About window open"
+    [[ -z $(x_window 'HelpInfo Form') ]] || fail "OK left the About window open"
     [[ $(map_state "$MAIN") == IsViewable ]] || fail "OK did not bring the main window back"
     park_pointer
     # The stone may come back with the keyboard focus, and its frame, of the window's activation.
-    wait_screen after-about 10 both stones_shown odin -- same_client_as "$before" imgRune1
+    poll 10 after-about both stones_shown odin -- same_client_as "$before" imgRune1
 }
 
 # Black above the title (the band the two pictures glide across, 1890 twips high), the green
@@ -985,8 +917,8 @@ step_exit() {
     done
     program_running && { shot exit; fail "the program still runs 5 s after File > Exit"; }
     local rc=0
-    wait "$APP_PID" || rc=$?
-    APP_PID=""
+    wait "$PROGRAM_PID" || rc=$?
+    PROGRAM_PID=""
     ((rc == 0)) || fail "the program ended with status $rc"
     # Nothing of the run is kept but the spread file saved in HOME: no settings, no state. The
     # font caches that fontconfig may write are the system library's.
@@ -996,7 +928,8 @@ step_exit() {
     [[ $left == "./cross.spd " ]] || fail "the run left in its HOME: $left"
     [[ -z $(ls -A "$RUNTIME_DIR") ]] || fail "the run left in its runtime folder: $(ls -A "$RUNTIME_DIR")"
     local pids=("$WM_PID" "$X_PID")
-    stop_all
+    stop_started
+    stop_cups
     local pid
     for pid in "${pids[@]}"; do
         ! kill -0 "$pid" 2>/dev/null || fail "process $pid outlived the session"
@@ -1007,9 +940,12 @@ step_exit() {
 # --- the run ------------------------------------------------------------------------------------
 
 started=$SECONDS
-start_x
+start_xvfb "${SCREEN_W}x${SCREEN_H}"
 session_env
-start_wm
+# The window manager has a HOME of its own, which it may write in.
+mkdir -p "$WORK/wm-home"
+xdg_home "$WORK/wm-home"
+start_wm "${SESSION_ENV[@]}" "${XDG_HOME[@]}"
 start_cups
 start_program
 note "display $DISPLAY, CUPS at $CUPS_SERVER_PATH"

@@ -1,48 +1,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2034
-# Screen helpers for e2e.sh: screenshots, pixel sampling, window look-ups and the main window's
-# layout in screen pixels. Sourced by e2e.sh, which reads the globals set here; needs DISPLAY,
-# OUTDIR and WORK.
+# Screen helpers for e2e.sh: screenshots, pixel sampling, window places and the main window's
+# layout in screen pixels. Sourced by e2e.sh after tests/support/steps.sh, which reads the globals
+# set here; needs DISPLAY, OUTDIR and WORK, and the design loaded (load_design).
 
-# --- steps and failures -------------------------------------------------------------------------
-
-STEP_NO=0
-STEP_NAME="setting up"
-STEP_STARTED=""
-SHOT=""
-SHOT_NO=0
-
-# The time since the last step began, in seconds with a tenth.
-since_step() {
-    local now=${EPOCHREALTIME/./}
-    echo "$(((now - STEP_STARTED) / 1000000)).$((((now - STEP_STARTED) / 100000) % 10))"
-}
-
-step() {
-    [[ -z $STEP_STARTED ]] || echo "e2e:   ($(since_step) s)"
-    STEP_NO=$((STEP_NO + 1))
-    STEP_NAME=$1
-    STEP_STARTED=${EPOCHREALTIME/./}
-    echo "e2e: step $STEP_NO: $STEP_NAME"
-}
-
-# Also from inside $(...): the script itself stops, not only the subshell.
-fail() {
-    echo "e2e: FAILED in step $STEP_NO ($STEP_NAME): $*" >&2
-    if [[ -n $SHOT ]]; then
-        echo "e2e: the screen that showed it: $SHOT" >&2
-    fi
-    if ((BASHPID != $$)); then
-        kill -USR1 $$
-    fi
-    exit 1
-}
-
+# Says what a check measured, with E2E_VERBOSE set.
 note() {
     [[ -z ${E2E_VERBOSE:-} ]] || echo "e2e:   $*"
 }
 
 # --- screenshots --------------------------------------------------------------------------------
+
+SHOT=""
+SHOT_NO=0
+
+# After a failure: the screen that showed it.
+on_failure() {
+    [[ -z $SHOT ]] || echo "e2e: the screen that showed it: $SHOT"
+}
 
 # Each call makes a new file SHOT; a poll passes the same NAME, so only its last screen is kept.
 # The checks read PIXELS, the same screen in ImageMagick's own format, which reads much faster.
@@ -58,21 +33,9 @@ shot() {
     convert "$PIXELS" -define png:compression-level=1 "$SHOT"
 }
 
-# wait_screen NAME SECONDS CHECK [ARGS...]: screenshots every 0.2 s until CHECK passes on that
-# screen (SHOT and PIXELS). CHECK sets WHY when it fails, so a timeout says what was still wrong.
-wait_screen() {
-    local name=$1 seconds=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    while :; do
-        shot "$name"
-        WHY=""
-        if "$@"; then
-            return 0
-        fi
-        ((SECONDS < deadline)) || fail "${WHY:-$1 did not hold} (waited ${seconds}s)"
-        sleep 0.2
-    done
+# Each try of a poll looks at a new screenshot, SHOT and PIXELS, all under the poll's name.
+look() {
+    shot "$1"
 }
 
 # --- pixel sampling (all places in screen pixels) -----------------------------------------------
@@ -164,11 +127,6 @@ differing() {
 
 # --- windows ------------------------------------------------------------------------------------
 
-# The first viewable window whose name matches the regex, or nothing.
-window_named() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
-}
-
 # Sets GX GY GW GH to a window's place and size on the screen (its client, without the frame).
 geometry_of() {
     local info
@@ -179,10 +137,6 @@ geometry_of() {
     GH=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 }
 
-map_state() {
-    xwininfo -id "$1" 2>/dev/null | awk '/Map State/ { print $3 }'
-}
-
 # Gives the keyboard to a window through the window manager, as a click on its title would.
 activate() {
     [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
@@ -191,27 +145,6 @@ activate() {
 }
 
 # --- the main window's layout -------------------------------------------------------------------
-
-# Design places in twips ("left top width height moves") by control name, and the window's design
-# size: from the file the build writes from the Qt tests' own table. "both" keeps a control's
-# offset from the window's centre, "down" only from its vertical centre.
-declare -A DESIGN=()
-DESIGN_WIDTH=""
-DESIGN_HEIGHT=""
-
-load_design_places() {
-    local name rest
-    [[ -r $1 ]] || fail "no design places at $1"
-    while read -r name rest; do
-        if [[ $name == size ]]; then
-            read -r DESIGN_WIDTH DESIGN_HEIGHT <<<"$rest"
-        elif [[ $name != spread\|* && $name != rune\|* ]]; then
-            DESIGN[$name]=$rest
-        fi
-    done <"$1"
-    [[ -n $DESIGN_WIDTH && -n $DESIGN_HEIGHT ]] || fail "$1 gives no design size"
-    ((${#DESIGN[@]} > 0)) || fail "$1 gives no design places"
-}
 
 # Nearest whole pixel of N/30 twips, halves away from zero (the program's own rounding).
 half_twips_to_px() {
