@@ -213,12 +213,16 @@ type_into_dialog() {
 #   RUNE_ENTRIES, RUNE_NAMES, RUNE_MEANINGS
 #                    each rune state in the viewer list's order; RUNE_ENTRY["NAME|MEANING"] is its
 #                    entry in the list
+#   HELP_BOXES, HELP_ITEMS, HELP_CAPTIONS
+#                    each help text in the Instructions menu's order: its box, its menu item and
+#                    the item's caption
 declare -A DESIGN=() RUNE_ENTRY=()
 DESIGN_WIDTH=""
 DESIGN_HEIGHT=""
 SPREAD_ITEMS=() SPREAD_CAPTIONS=() SPREAD_BASES=() SPREAD_HIGHLIGHTS=() SPREAD_STONES=()
 SPREAD_LABELS=() SPREAD_NAMES=()
 RUNE_ENTRIES=() RUNE_NAMES=() RUNE_MEANINGS=()
+HELP_BOXES=() HELP_ITEMS=() HELP_CAPTIONS=()
 
 load_design() {
     [[ -r $1 ]] || fail "no design at $1"
@@ -242,6 +246,11 @@ load_design() {
                     RUNE_NAMES+=("${fields[2]}")
                     RUNE_MEANINGS+=("${fields[3]}")
                     RUNE_ENTRY["${fields[2]}|${fields[3]}"]=${fields[1]}
+                    ;;
+                help)
+                    HELP_BOXES+=("${fields[1]}")
+                    HELP_ITEMS+=("${fields[2]}")
+                    HELP_CAPTIONS+=("${fields[3]}")
                     ;;
                 *) fail "$1 has a line of no known kind: $line" ;;
             esac
