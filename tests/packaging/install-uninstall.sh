@@ -198,14 +198,25 @@ left=$(find "$work/upgrade" -name "$old_id.*")
 
 # Root and a user from one build folder, which is the user's: here root's, with the user let in
 # as the build folder's owner would be.
-if ((EUID == 0)) && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
+personal=$work/nobody
+as_user() { runuser -u nobody -- env HOME="$personal" TMPDIR="$personal/tmp" "$@"; }
+# The user must be able to read the build and the tree, as anyone can under the usual umask.
+readable() {
+  as_user test -r "$build/cmake_install.cmake" -a -r "$build/skelmora" \
+    -a -r "$repo/packaging/install-record.cmake" -a -r "$repo/assets/icon/skelmora.svg" \
+    -a -x "$repo/scripts/uninstall.sh"
+}
+if ((EUID != 0)) || ! id nobody >/dev/null 2>&1 || ! command -v runuser >/dev/null; then
+  echo "install-uninstall: not root: no installs by root and by another user"
+elif ! readable; then
+  echo "install-uninstall: nobody cannot read the build or the tree: no installs by root and" \
+    "by another user"
+else
   acl_before=$(getfacl -c -p "$build")
   setfacl -m u:nobody:rwx "$build"
-  personal=$work/nobody
   mkdir -p "$personal/tmp"
   chown -R nobody "$personal"
   chmod 755 "$work"
-  as_user() { runuser -u nobody -- env HOME="$personal" TMPDIR="$personal/tmp" "$@"; }
   system=$work/system
   # As after `sudo cmake --install` in a fresh build folder: root's own manifest there.
   rm -f "$build/install_manifest.txt"
