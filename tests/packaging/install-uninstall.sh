@@ -6,8 +6,9 @@
 # says; then uninstalls with scripts/uninstall.sh and checks that each prefix is file for file as
 # it was. The prefixes: one that is not there yet, one with a space and letters beyond ASCII that
 # already holds another program's entry, icon and type with their caches, and one with quotes, a
-# dollar, a backquote, brackets and a bar. Run as root, also an install by root and one by another user from
-# the same build folder, in both orders.
+# dollar, a backquote, brackets and a bar; then one installed twice, one over 4.0's and a relative
+# one. Run as root, also an install by root and one by another user from the same build folder,
+# in both orders.
 # Usage: tests/packaging/install-uninstall.sh BUILD-DIR
 set -euo pipefail
 build=$(realpath "$1")
