@@ -181,7 +181,8 @@ cmake --install "$build" --prefix "$work/twice" >/dev/null
 mkdir -p "$work/here/there"
 (cd "$work/here" && cmake --install "$build" --prefix ./mine/ >/dev/null)
 (cd "$work/here/there" && "$repo/scripts/uninstall.sh" ../mine >/dev/null)
-[[ ! -e $work/here/mine ]] || fail "the uninstall from a relative prefix leaves $(find "$work/here/mine")"
+[[ ! -e $work/here/mine ]] ||
+  fail "the uninstall from a relative prefix leaves $(find "$work/here/mine")"
 
 # Over 4.0's install, under its old id: its menu entry, metadata, type and icons give way to the
 # new ones, so that the menu has the program once.
@@ -238,7 +239,8 @@ else
     as_user "$repo/scripts/uninstall.sh" "$personal/local" >/dev/null ||
       fail "($order) the user's uninstall failed"
     "$repo/scripts/uninstall.sh" "$system" >/dev/null || fail "($order) root's uninstall failed"
-    [[ $(snapshot "$personal/local") == "$personal_before" && $(snapshot "$system") == "$system_before" ]] ||
+    [[ $(snapshot "$personal/local") == "$personal_before" &&
+      $(snapshot "$system") == "$system_before" ]] ||
       fail "($order) the uninstalls leave files"
   done
   echo "install-uninstall: root and user installs follow each other in either order"
