@@ -51,7 +51,8 @@ if(skelmora_record_step STREQUAL "before")
   endforeach()
 
   # Every folder on the way to an installed file, the prefix and those above it included, and what
-  # the caches' tools write (update-mime-database's database, which it builds in full even for one type).
+  # the caches' tools write (update-mime-database's database, which it builds in full even for
+  # one type).
   set(candidates "${gamesdir}")
   foreach(folder IN LISTS skelmora_folders)
     list(APPEND candidates "${prefix}/${folder}")

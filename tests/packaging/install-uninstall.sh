@@ -6,8 +6,9 @@
 # says; then uninstalls with scripts/uninstall.sh and checks that each prefix is file for file as
 # it was. The prefixes: one that is not there yet, one with a space and letters beyond ASCII that
 # already holds another program's entry, icon and type with their caches, and one with quotes, a
-# dollar, a backquote, brackets and a bar. Run as root, also an install by root and one by another user from
-# the same build folder, in both orders.
+# dollar, a backquote, brackets and a bar; then one installed twice, one over 4.0's and a relative
+# one. Run as root, also an install by root and one by another user from the same build folder,
+# in both orders.
 # Usage: tests/packaging/install-uninstall.sh BUILD-DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -180,7 +181,8 @@ cmake --install "$build" --prefix "$work/twice" >/dev/null
 mkdir -p "$work/here/there"
 (cd "$work/here" && cmake --install "$build" --prefix ./mine/ >/dev/null)
 (cd "$work/here/there" && "$repo/scripts/uninstall.sh" ../mine >/dev/null)
-[[ ! -e $work/here/mine ]] || fail "the uninstall from a relative prefix leaves $(find "$work/here/mine")"
+[[ ! -e $work/here/mine ]] ||
+  fail "the uninstall from a relative prefix leaves $(find "$work/here/mine")"
 
 # Over 4.0's install, under its old id: its menu entry, metadata, type and icons give way to the
 # new ones, so that the menu has the program once.
@@ -198,14 +200,25 @@ left=$(find "$work/upgrade" -name "$old_id.*")
 
 # Root and a user from one build folder, which is the user's: here root's, with the user let in
 # as the build folder's owner would be.
-if ((EUID == 0)) && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
+personal=$work/nobody
+as_user() { runuser -u nobody -- env HOME="$personal" TMPDIR="$personal/tmp" "$@"; }
+# The user must be able to read the build and the tree, as anyone can under the usual umask.
+readable() {
+  as_user test -r "$build/cmake_install.cmake" -a -r "$build/skelmora" \
+    -a -r "$repo/packaging/install-record.cmake" -a -r "$repo/assets/icon/skelmora.svg" \
+    -a -x "$repo/scripts/uninstall.sh"
+}
+if ((EUID != 0)) || ! id nobody >/dev/null 2>&1 || ! command -v runuser >/dev/null; then
+  echo "install-uninstall: not root: no installs by root and by another user"
+elif ! readable; then
+  echo "install-uninstall: nobody cannot read the build or the tree: no installs by root and" \
+    "by another user"
+else
   acl_before=$(getfacl -c -p "$build")
   setfacl -m u:nobody:rwx "$build"
-  personal=$work/nobody
   mkdir -p "$personal/tmp"
   chown -R nobody "$personal"
   chmod 755 "$work"
-  as_user() { runuser -u nobody -- env HOME="$personal" TMPDIR="$personal/tmp" "$@"; }
   system=$work/system
   # As after `sudo cmake --install` in a fresh build folder: root's own manifest there.
   rm -f "$build/install_manifest.txt"
@@ -226,7 +239,8 @@ if ((EUID == 0)) && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; 
     as_user "$repo/scripts/uninstall.sh" "$personal/local" >/dev/null ||
       fail "($order) the user's uninstall failed"
     "$repo/scripts/uninstall.sh" "$system" >/dev/null || fail "($order) root's uninstall failed"
-    [[ $(snapshot "$personal/local") == "$personal_before" && $(snapshot "$system") == "$system_before" ]] ||
+    [[ $(snapshot "$personal/local") == "$personal_before" &&
+      $(snapshot "$system") == "$system_before" ]] ||
       fail "($order) the uninstalls leave files"
   done
   echo "install-uninstall: root and user installs follow each other in either order"
