@@ -6,7 +6,7 @@
 #include "ui/print/prn_spread.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/timer_form.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/system_paper.h"
 #include "ui/toolkit/window_slot.h"
 #include "ui/viewer/information.h"
 

@@ -31,8 +31,13 @@ inline constexpr std::string_view kNoAnswer =
 
 // %1: the printer. The job is in its queue.
 inline constexpr std::string_view kWaitsInPausedQueue =
-    "The report waits in %1's queue until the printer is resumed: %1 is paused. Resume it in the "
-    "system's printer settings, or with \"cupsenable %1\".";
+    "As %1 is paused, the report waits in its queue until the printer is resumed in the system's "
+    "printer settings (or with \"cupsenable\" followed by the printer's name).";
+// %1: the printer. It was told to print the report and did not answer.
+inline constexpr std::string_view kMayStillPrint =
+    "The printing service stopped answering just as the report was handed to %1 to print, so it "
+    "may still print once the service answers again: look in that printer's queue before you "
+    "print it again.";
 
 // %1: the printer, %2: why it did not print the report, one of the reasons below.
 inline constexpr std::string_view kNotPrinted = "The report could not be printed on %1:\r\n%2.";

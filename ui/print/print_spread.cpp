@@ -9,8 +9,8 @@
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/page_printer.h"
 #include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/printing/page_printer.h"
 
 namespace skelmora {
 namespace {
@@ -121,6 +121,9 @@ void send(const PrintJob& job, const QString& caption, const Services& services,
             break;
         case Outcome::WaitsInPausedQueue:
             services.messages.show(toQString(messages::kWaitsInPausedQueue).arg(result.printer));
+            break;
+        case Outcome::MayStillPrint:
+            services.messages.show(toQString(messages::kMayStillPrint).arg(result.printer));
             break;
         case Outcome::NoPrinter:
             offerPdf(toQString(messages::kNoPrinter), job, caption, services, paper);

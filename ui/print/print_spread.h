@@ -4,7 +4,7 @@
 #include "ui/main/rune_main.h"
 #include "ui/main/services.h"
 #include "ui/print/prn_spread.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/system_paper.h"
 #include "ui/toolkit/window_slot.h"
 
 namespace skelmora {

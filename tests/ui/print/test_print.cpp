@@ -19,7 +19,7 @@
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/system_paper.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -607,6 +607,10 @@ void TestPrint::pdfOffer_data() {
     QTest::newRow("folder missing")
         << "Letter" << true << "gone/saved.pdf"
         << "The report could not be saved as saved.pdf:\r\nthe folder does not exist.";
+    QTest::newRow("in /proc")
+        << "Letter" << true << "/proc/report.pdf"
+        << "The report could not be saved as report.pdf:\r\nthat folder holds the running "
+           "system's own files and takes no others.";
 }
 
 // The PDF is a sheet of the system's paper for each page, the report on it as on a printed sheet.
@@ -628,7 +632,8 @@ void TestPrint::pdfOffer() {
                         (paper == QLatin1String("none") &&
                          QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
     const QSizeF sheet = letter ? QSizeF(612, 792) : QSizeF(595, 842);
-    const QString path = fileName.isEmpty() ? QString() : f.dir.filePath(fileName);
+    const QString path =
+        fileName.isEmpty() || fileName.startsWith(u'/') ? fileName : f.dir.filePath(fileName);
     f.fakes.files.nextName = path;
     f.choose(QStringLiteral("Runic Cross"));
     f.cast({3, 8, 15, 20, 27, 41});
@@ -856,8 +861,14 @@ void TestPrint::printerReports_data() {
         << "The report could not be printed on office:\r\nthe printer did not take the job.";
     QTest::newRow("paused queue")
         << PrintResult{PrintResult::Outcome::WaitsInPausedQueue, QStringLiteral("office"), {}}
-        << "The report waits in office's queue until the printer is resumed: office is paused. "
-           "Resume it in the system's printer settings, or with \"cupsenable office\".";
+        << "As office is paused, the report waits in its queue until the printer is resumed in "
+           "the system's printer settings (or with \"cupsenable\" followed by the printer's "
+           "name).";
+    QTest::newRow("told to print, then no answer")
+        << PrintResult{PrintResult::Outcome::MayStillPrint, QStringLiteral("office"), {}}
+        << "The printing service stopped answering just as the report was handed to office to "
+           "print, so it may still print once the service answers again: look in that printer's "
+           "queue before you print it again.";
 }
 
 // What a printer said of the job is passed on, naming the printer; no PDF is offered.

@@ -20,8 +20,8 @@
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
 #include "ui/toolkit/fonts.h"
-#include "ui/toolkit/page_printer.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/page_printer.h"
+#include "ui/toolkit/printing/system_paper.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -77,8 +77,9 @@ constexpr auto kA4Queue = "skelmora-a4";
 // A main window with a cast, printing through the real default printer.
 struct Printing {
     explicit Printing(SpreadKind spread, const CastSlots& slots,
-                      std::function<void()> beforeSending = {})
-        : printer(std::move(beforeSending)) {
+                      std::function<void(PrintStep)> beforeStep = {},
+                      std::chrono::milliseconds patience = kPrintServicePatience)
+        : printer(std::move(beforeStep), patience) {
         main.ChooseSpread(spread);
         main.castSlots() = slots;
         main.DoCastRunes();
@@ -291,10 +292,11 @@ void TestPrintCups::pausedQueueKeepsTheJob() {
 
     Printing printing(SpreadKind::OdinsRune, {41});
     printing.print();
-    QCOMPARE(printing.fakes.messages.shown,
-             QStringList{"The report waits in skelmora-a4's queue until the printer is resumed: "
-                         "skelmora-a4 is paused. Resume it in the system's printer settings, or "
-                         "with \"cupsenable skelmora-a4\"."});
+    QCOMPARE(
+        printing.fakes.messages.shown,
+        QStringList{"As skelmora-a4 is paused, the report waits in its queue until the printer "
+                    "is resumed in the system's printer settings (or with \"cupsenable\" "
+                    "followed by the printer's name)."});
     QVERIFY(printing.fakes.messages.asked.isEmpty());
     QVERIFY(!printing.page.isLoaded());
     // It is in the queue, and prints once the queue is resumed.
@@ -419,8 +421,10 @@ void TestPrintCups::serverStopsBeforeTheJobIsSent() {
     script(QStringLiteral("set-default"), {QString::fromLatin1(kLetterQueue)});
     // The server as the other tests had it, afterwards.
     const auto restart = qScopeGuard([this] { startServer(); });
-    Printing printing(SpreadKind::OdinsRune, {41}, [this] {
-        runCupsScript({QStringLiteral("stop"), dir_.path()});
+    Printing printing(SpreadKind::OdinsRune, {41}, [this](PrintStep step) {
+        if (step == PrintStep::CreateJob) {
+            runCupsScript({QStringLiteral("stop"), dir_.path()});
+        }
     });
     printing.print();
     QCOMPARE(printing.fakes.messages.asked,
