@@ -117,6 +117,8 @@ public:
     DefaultPrinter(const DefaultPrinter&) = delete;
     DefaultPrinter& operator=(const DefaultPrinter&) = delete;
     PrintResult print(const PrintJob& job) override;
+    // Whether a print the window gave up on still waits for the printing system's answer.
+    static bool waitsOnTheService();
 
 private:
     std::function<void(PrintStep)> beforeStep_;

@@ -151,18 +151,35 @@ std::optional<QPageSize> PrintService::driversPaper() {
 
 std::optional<QPageSize> PrintService::paper() {
     info_ = cupsCopyDestInfo(http_, dest_);
+    const auto bySize = [](const cups_size_t& size) {
+        // In hundredths of a millimetre; by its size, so that it comes back as Qt's Letter or A4.
+        return QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter,
+                         QString(), QPageSize::FuzzyMatch);
+    };
     cups_size_t size{};
     std::optional<QPageSize> found;
-    // The user's own choice for the printer first (lpoptions), which libcups looks at.
-    const bool chosen = cupsGetOption("media", dest_->num_options, dest_->options) ||
-                        cupsGetOption("PageSize", dest_->num_options, dest_->options);
+    // The user's own choice for the printer first (lpoptions), by its name in CUPS or in Qt.
+    const char* chosen = cupsGetOption("media", dest_->num_options, dest_->options);
     if (!chosen) {
+        chosen = cupsGetOption("PageSize", dest_->num_options, dest_->options);
+    }
+    if (chosen) {
+        if (info_ && cupsGetDestMediaByName(http_, dest_, info_, chosen, 0, &size)) {
+            found = bySize(size);
+        } else {
+            for (int id = 0; id <= QPageSize::LastPageSize && !found; ++id) {
+                const QPageSize known(static_cast<QPageSize::PageSizeId>(id));
+                if (known.key().compare(QLatin1String(chosen), Qt::CaseInsensitive) == 0) {
+                    found = known;
+                }
+            }
+        }
+    }
+    if (!found) {
         found = driversPaper();
     }
     if (!found && info_ && cupsGetDestMediaDefault(http_, dest_, info_, 0, &size)) {
-        // In hundredths of a millimetre; by its size, so that it comes back as Qt's Letter or A4.
-        found = QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter,
-                          QString(), QPageSize::FuzzyMatch);
+        found = bySize(size);
     }
     if (!found || !found->isValid()) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -193,6 +194,12 @@ DefaultPrinter::~DefaultPrinter() {
         running.thread.join();
     }
     printThreads().clear();
+}
+
+bool DefaultPrinter::waitsOnTheService() {
+    const std::vector<PrintThread>& threads = printThreads();
+    return std::any_of(threads.begin(), threads.end(),
+                       [](const PrintThread& running) { return !running.exchange->finished(); });
 }
 
 PrintResult DefaultPrinter::print(const PrintJob& job) {
