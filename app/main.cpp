@@ -6,7 +6,7 @@
 #include "core/random_source.h"
 #include "ui/toolkit/dialogs/file_dialogs.h"
 #include "ui/toolkit/dialogs/message_box.h"
-#include "ui/toolkit/page_printer.h"
+#include "ui/toolkit/printing/page_printer.h"
 
 int main(int argc, char* argv[]) {
     skelmora::setUpProcess();

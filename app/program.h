@@ -7,7 +7,7 @@
 #include "ui/splash/help_info.h"
 #include "ui/splash/timer_form.h"
 #include "ui/toolkit/forms/window_slot.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/system_paper.h"
 #include "ui/viewer/information.h"
 
 namespace skelmora {

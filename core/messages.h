@@ -47,6 +47,7 @@ enum class Message {
     NoPrintService,
     NoAnswer,
     WaitsInPausedQueue,
+    MayStillPrint,
     NotPrinted,
     PdfNotSaved,
     PdfSavedButNotKept,
@@ -61,7 +62,7 @@ struct MessageRow {
     bool question;
 };
 
-inline constexpr std::array<MessageRow, 15> kMessages{{
+inline constexpr std::array<MessageRow, 16> kMessages{{
     {Message::CastFirst,
      "CastFirst",
      "You have to Cast the Runes first\r\nin order to save a Rune spread!",
@@ -123,8 +124,16 @@ inline constexpr std::array<MessageRow, 15> kMessages{{
     // The job is in the queue.
     {Message::WaitsInPausedQueue,
      "WaitsInPausedQueue",
-     "The report waits in %1's queue until the printer is resumed: %1 is paused. Resume it in the "
-     "system's printer settings, or with \"cupsenable %1\".",
+     "As %1 is paused, the report waits in its queue until the printer is resumed in the system's "
+     "printer settings (or with \"cupsenable\" followed by the printer's name).",
+     {Argument::PrinterName},
+     false},
+    // The printer was told to print the report, and the service stopped answering.
+    {Message::MayStillPrint,
+     "MayStillPrint",
+     "The printing service stopped answering just as the report was handed to %1 to print, so it "
+     "may still print once the service answers again: look in that printer's queue before you "
+     "print it again.",
      {Argument::PrinterName},
      false},
     {Message::NotPrinted,

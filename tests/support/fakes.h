@@ -11,7 +11,7 @@
 #include "ui/main/services.h"
 #include "ui/toolkit/dialogs/file_dialogs.h"
 #include "ui/toolkit/dialogs/message_box.h"
-#include "ui/toolkit/page_printer.h"
+#include "ui/toolkit/printing/page_printer.h"
 
 namespace skelmora::testing {
 

@@ -58,8 +58,16 @@ inline const QString kNoAnswer = QStringLiteral(
 
 inline QString waitsInPausedQueue(const QString& printer) {
     return QStringLiteral(
-               "The report waits in %1's queue until the printer is resumed: %1 is paused. Resume "
-               "it in the system's printer settings, or with \"cupsenable %1\".")
+               "As %1 is paused, the report waits in its queue until the printer is resumed in the "
+               "system's printer settings (or with \"cupsenable\" followed by the printer's name).")
+        .arg(printer);
+}
+// The service stopped answering once the job may have reached the queue.
+inline QString mayStillPrint(const QString& printer) {
+    return QStringLiteral(
+               "The printing service stopped answering just as the report was handed to %1 to "
+               "print, so it may still print once the service answers again: look in that "
+               "printer's queue before you print it again.")
         .arg(printer);
 }
 inline QString notPrinted(const QString& printer, const QString& reason) {
@@ -105,6 +113,7 @@ inline std::vector<Pattern> patterns() {
         {"NoPrintService", kNoPrintService},
         {"NoAnswer", kNoAnswer},
         {"WaitsInPausedQueue", waitsInPausedQueue(one)},
+        {"MayStillPrint", mayStillPrint(one)},
         {"NotPrinted", notPrinted(one, two)},
         {"PdfNotSaved", pdfNotSaved(one, two)},
         {"PdfSavedButNotKept", pdfSavedButNotKept(one, two)},

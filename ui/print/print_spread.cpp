@@ -10,7 +10,7 @@
 #include "ui/toolkit/desktop/accessibility.h"
 #include "ui/toolkit/dialogs/file_dialogs.h"
 #include "ui/toolkit/dialogs/message_box.h"
-#include "ui/toolkit/page_printer.h"
+#include "ui/toolkit/printing/page_printer.h"
 
 namespace skelmora {
 namespace {
@@ -120,6 +120,9 @@ void send(const PrintJob& job, const QString& caption, const Services& services,
             break;
         case Outcome::WaitsInPausedQueue:
             services.messages.show(messageText(Message::WaitsInPausedQueue).arg(result.printer));
+            break;
+        case Outcome::MayStillPrint:
+            services.messages.show(messageText(Message::MayStillPrint).arg(result.printer));
             break;
         case Outcome::NoPrinter:
             offerPdf(messageText(Message::NoPrinter), job, caption, services, paper);

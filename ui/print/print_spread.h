@@ -5,7 +5,7 @@
 #include "ui/main/services.h"
 #include "ui/print/prn_spread.h"
 #include "ui/toolkit/forms/window_slot.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/system_paper.h"
 
 namespace skelmora {
 

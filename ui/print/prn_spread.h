@@ -6,7 +6,7 @@
 #include "ui/print/prn_spread_design.h"
 #include "ui/toolkit/forms/control_placer.h"
 #include "ui/toolkit/forms/form_builder.h"
-#include "ui/toolkit/page_printer.h"
+#include "ui/toolkit/printing/page_printer.h"
 
 namespace skelmora {
 

@@ -20,7 +20,7 @@
 #include "ui/toolkit/controls/caption_label.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/controls/picture_box.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/system_paper.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
@@ -609,6 +609,11 @@ void TestPrint::pdfOffer_data() {
     QTest::newRow("folder missing")
         << "Letter" << true << "gone/saved.pdf"
         << messages::pdfNotSaved("saved.pdf", "the folder does not exist");
+    QTest::newRow("in /proc")
+        << "Letter" << true << "/proc/report.pdf"
+        << messages::pdfNotSaved("report.pdf",
+                                 "that folder holds the running system's own files and takes no "
+                                 "others");
 }
 
 // The PDF is a sheet of the system's paper for each page, the report on it as on a printed sheet.
@@ -630,7 +635,8 @@ void TestPrint::pdfOffer() {
                         (paper == QLatin1String("none") &&
                          QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
     const QSizeF sheet = letter ? QSizeF(612, 792) : QSizeF(595, 842);
-    const QString path = fileName.isEmpty() ? QString() : f.dir.filePath(fileName);
+    const QString path =
+        fileName.isEmpty() || fileName.startsWith(u'/') ? fileName : f.dir.filePath(fileName);
     f.fakes.files.nextName = path;
     f.choose(QStringLiteral("Runic Cross"));
     f.cast({3, 8, 15, 20, 27, 41});
@@ -861,6 +867,9 @@ void TestPrint::printerReports_data() {
                                                  QStringLiteral("office"),
                                                  {}}
                                   << messages::waitsInPausedQueue(QStringLiteral("office"));
+    QTest::newRow("told to print, then no answer")
+        << PrintResult{PrintResult::Outcome::MayStillPrint, QStringLiteral("office"), {}}
+        << messages::mayStillPrint(QStringLiteral("office"));
 }
 
 // What a printer said of the job is passed on, naming the printer; no PDF is offered.

@@ -21,13 +21,14 @@
 #include "ui/main/rune_main.h"
 #include "ui/print/print_spread.h"
 #include "ui/toolkit/controls/fonts.h"
-#include "ui/toolkit/page_printer.h"
-#include "ui/toolkit/system_paper.h"
+#include "ui/toolkit/printing/page_printer.h"
+#include "ui/toolkit/printing/system_paper.h"
 
 using namespace skelmora;
 using namespace skelmora::testing;
 
 Q_DECLARE_METATYPE(CastSlots)
+Q_DECLARE_METATYPE(skelmora::PrintStep)
 
 namespace {
 
@@ -78,8 +79,9 @@ constexpr auto kA4Queue = "skelmora-a4";
 // A main window with a cast, printing through the real default printer.
 struct Printing {
     explicit Printing(SpreadKind spread, const CastSlots& slots,
-                      std::function<void()> beforeSending = {})
-        : printer(std::move(beforeSending)) {
+                      std::function<void(PrintStep)> beforeStep = {},
+                      std::chrono::milliseconds patience = kPrintServicePatience)
+        : printer(std::move(beforeStep), patience) {
         main.ChooseSpread(spread);
         main.castSlots() = slots;
         main.DoCastRunes();
@@ -114,6 +116,9 @@ private Q_SLOTS:
     void refusedJobIsReported();
     void serverThatDoesNotAnswer();
     void serverStopsBeforeTheJobIsSent();
+    void serviceStopsAnsweringAtEachStep_data();
+    void serviceStopsAnsweringAtEachStep();
+    void slowServicePrintsWithoutAQuestion();
     void noDefaultPrinter();
     void noPrinterInstalled();
     void noPrintService();
@@ -124,6 +129,7 @@ private:
     QString script(const QString& action, const QStringList& arguments = {});
     // The number of the job the server took last, from its kept document's name.
     QString lastJobDocument();
+    pid_t serverProcess();
 
     // Directly under /tmp: the server's filters run as lp, which must reach the folder.
     QTemporaryDir dir_{QStringLiteral("/tmp/skelmora-cups-XXXXXX")};
@@ -181,6 +187,14 @@ QString TestPrintCups::script(const QString& action, const QStringList& argument
     return run.out.trimmed();
 }
 
+pid_t TestPrintCups::serverProcess() {
+    bool isNumber = false;
+    const int pid = QString::fromLatin1(contentsOf(dir_.filePath(QStringLiteral("cupsd.pid"))))
+                        .trimmed()
+                        .toInt(&isNumber);
+    return isNumber ? pid : 0;
+}
+
 QString TestPrintCups::lastJobDocument() {
     const ScriptRun run = runCupsScript({QStringLiteral("job-document"), dir_.path()});
     return run.ok ? run.out.trimmed() : QString();
@@ -195,21 +209,36 @@ void TestPrintCups::jobOnThePrintersPaper_data() {
     QTest::addColumn<QStringList>("words");  // the report title's first and last words
     QTest::addColumn<QString>("rune");       // the rune name on the first page
     QTest::addColumn<int>("pages");
-    QTest::addColumn<QSizeF>("sheet");   // each page's size in points
-    QTest::addColumn<QString>("media");  // as the server's page log records the job
+    QTest::addColumn<QSizeF>("sheet");         // each page's size in points
+    QTest::addColumn<QString>("media");        // as the server's page log records the job
+    QTest::addColumn<QString>("userOptions");  // the user's own for the queue, in lpoptions
 
     QTest::newRow("Letter queue") << kLetterQueue << false << SpreadKind::RunicCross
                                   << CastSlots{3, 8, 15, 20, 27, 41} << "Skelmora: Runic Cross"
                                   << QStringList{"Runic", "Cross"} << "Othila" << 6
-                                  << QSizeF(612, 792) << "Letter";
+                                  << QSizeF(612, 792) << "Letter"
+                                  << "";
     QTest::newRow("A4 queue") << kA4Queue << false << SpreadKind::OdinsRune << CastSlots{41}
                               << "Skelmora: Odins Rune Spread" << QStringList{"Odins", "Spread"}
-                              << "Odin" << 1 << QSizeF(595, 842) << "A4";
+                              << "Odin" << 1 << QSizeF(595, 842) << "A4"
+                              << "";
     // The places count from the corner of the sheet as it is turned.
     QTest::newRow("A4 queue, landscape")
         << kA4Queue << true << SpreadKind::ThreeRune << CastSlots{1, 6, 12}
         << "Skelmora: Three Rune Spread" << QStringList{"Three", "Spread"} << "Eihwaz" << 3
-        << QSizeF(842, 595) << "A4";
+        << QSizeF(842, 595) << "A4"
+        << "";
+    // What the user chose for the printer over its own defaults.
+    QTest::newRow("A4 queue, the user's landscape on Letter")
+        << kA4Queue << false << SpreadKind::OdinsRune << CastSlots{41}
+        << "Skelmora: Odins Rune Spread" << QStringList{"Odins", "Spread"} << "Odin" << 1
+        << QSizeF(792, 612) << "Letter"
+        << "landscape media=Letter";
+    QTest::newRow("Letter queue, the user's A4")
+        << kLetterQueue << false << SpreadKind::OdinsRune << CastSlots{41}
+        << "Skelmora: Odins Rune Spread" << QStringList{"Odins", "Spread"} << "Odin" << 1
+        << QSizeF(595, 842) << "A4"
+        << "media=A4";
 }
 
 // The job is on the default printer's own paper and orientation, one job of vector text, each
@@ -227,7 +256,17 @@ void TestPrintCups::jobOnThePrintersPaper() {
     QFETCH(int, pages);
     QFETCH(QSizeF, sheet);
     QFETCH(QString, media);
+    QFETCH(QString, userOptions);
 
+    // As lpoptions -d QUEUE -o ... keeps them, in the home folder.
+    QVERIFY(QDir().mkpath(home_.filePath(QStringLiteral(".cups"))));
+    QFile lpoptions(home_.filePath(QStringLiteral(".cups/lpoptions")));
+    const auto forget = qScopeGuard([&lpoptions] { lpoptions.remove(); });
+    if (!userOptions.isEmpty()) {
+        QVERIFY(lpoptions.open(QIODevice::WriteOnly));
+        lpoptions.write(QStringLiteral("Default %1 %2\n").arg(queue, userOptions).toUtf8());
+        lpoptions.close();
+    }
     QVERIFY(runCupsTool(QStringLiteral("lpadmin"),
                         {QStringLiteral("-p"), queue, QStringLiteral("-o"),
                          QStringLiteral("orientation-requested-default=%1").arg(landscape ? 4 : 3)})
@@ -413,13 +452,114 @@ void TestPrintCups::serverStopsBeforeTheJobIsSent() {
     script(QStringLiteral("set-default"), {QString::fromLatin1(kLetterQueue)});
     // The server as the other tests had it, afterwards.
     const auto restart = qScopeGuard([this] { startServer(); });
-    Printing printing(SpreadKind::OdinsRune, {41}, [this] {
-        runCupsScript({QStringLiteral("stop"), dir_.path()});
+    Printing printing(SpreadKind::OdinsRune, {41}, [this](PrintStep step) {
+        if (step == PrintStep::CreateJob) {
+            runCupsScript({QStringLiteral("stop"), dir_.path()});
+        }
     });
     printing.print();
     QCOMPARE(printing.fakes.messages.asked, QStringList{messages::kNoPrintService});
     QVERIFY(printing.fakes.messages.shown.isEmpty());
     QVERIFY(!printing.page.isLoaded());
+}
+
+void TestPrintCups::serviceStopsAnsweringAtEachStep_data() {
+    QTest::addColumn<PrintStep>("stopped");
+    QTest::addColumn<bool>("mayPrint");  // the job was let go when the service stopped
+    QTest::newRow("finding the printer") << PrintStep::FindPrinter << false;
+    QTest::newRow("reading its paper") << PrintStep::ReadPaper << false;
+    QTest::newRow("making the job") << PrintStep::CreateJob << false;
+    QTest::newRow("sending the pages") << PrintStep::SendPages << false;
+    QTest::newRow("letting the job go, the last answer") << PrintStep::Release << true;
+}
+
+// The service stops answering (stopped with SIGSTOP) just before one step of the print, and goes
+// on once the print has given up on it. What the user was told is what then happens: a report
+// said not to print never prints, its job called off; one that may still print does.
+void TestPrintCups::serviceStopsAnsweringAtEachStep() {
+    QFETCH(PrintStep, stopped);
+    QFETCH(bool, mayPrint);
+    const QString queue = QString::fromLatin1(kLetterQueue);
+    script(QStringLiteral("set-default"), {queue});
+    script(QStringLiteral("clear-output"), {queue});
+    const pid_t server = serverProcess();
+    QVERIFY(server > 0);
+    const auto goOn = qScopeGuard([server] { ::kill(server, SIGCONT); });
+
+    {
+        Printing stalled(
+            SpreadKind::OdinsRune, {41},
+            [server, stopped](PrintStep step) {
+                if (step == stopped) {
+                    ::kill(server, SIGSTOP);
+                }
+            },
+            std::chrono::milliseconds(1000));
+        stalled.print();
+        if (mayPrint) {
+            QCOMPARE(stalled.fakes.messages.shown,
+                     QStringList{messages::mayStillPrint(QStringLiteral("skelmora-test"))});
+            QVERIFY(stalled.fakes.messages.asked.isEmpty());
+        } else {
+            QCOMPARE(stalled.fakes.messages.asked, QStringList{messages::kNoAnswer});
+            QVERIFY(stalled.fakes.messages.shown.isEmpty());
+        }
+        ::kill(server, SIGCONT);
+        // The print that gave up has its answer, and calls its job off where it said it would.
+        QTRY_VERIFY_WITH_TIMEOUT(!DefaultPrinter::waitsOnTheService(), 30000);
+    }
+    if (mayPrint) {
+        QCOMPARE(script(QStringLiteral("wait-output"), {QStringLiteral("60"), queue}),
+                 QStringLiteral("1"));
+        return;
+    }
+    const ScriptRun waiting = runCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    QVERIFY(waiting.ok);
+    QCOMPARE(waiting.out.trimmed(), QString());
+    QVERIFY(!QFile::exists(script(QStringLiteral("output"), {queue})));
+}
+
+// Each step of the print waits most of its patience for the service, stopped meanwhile, so the
+// whole print takes several patiences: it prints, and nothing is asked.
+void TestPrintCups::slowServicePrintsWithoutAQuestion() {
+    const QString queue = QString::fromLatin1(kLetterQueue);
+    script(QStringLiteral("set-default"), {queue});
+    script(QStringLiteral("clear-output"), {queue});
+    const pid_t server = serverProcess();
+    QVERIFY(server > 0);
+    constexpr auto patience = std::chrono::milliseconds(1000);
+    std::mutex held;
+    std::vector<std::thread> resumers;
+    const auto goOn = qScopeGuard([&] {
+        const std::lock_guard lock(held);
+        for (std::thread& resumer : resumers) {
+            resumer.join();
+        }
+        ::kill(server, SIGCONT);
+    });
+    int steps = 0;
+    QElapsedTimer clock;
+    clock.start();
+    Printing slow(
+        SpreadKind::OdinsRune, {41},
+        [&](PrintStep) {
+            ::kill(server, SIGSTOP);
+            const std::lock_guard lock(held);
+            ++steps;
+            resumers.emplace_back([server, patience] {
+                std::this_thread::sleep_for(patience * 6 / 10);
+                ::kill(server, SIGCONT);
+            });
+        },
+        patience);
+    slow.print();
+    QVERIFY2(slow.fakes.messages.shown.isEmpty(),
+             qPrintable(slow.fakes.messages.shown.join(u'\n')));
+    QVERIFY(slow.fakes.messages.asked.isEmpty());
+    QCOMPARE(steps, 5);
+    QVERIFY2(clock.elapsed() > 2 * patience.count(), qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(script(QStringLiteral("wait-output"), {QStringLiteral("60"), queue}),
+             QStringLiteral("1"));
 }
 
 // The states in which nothing can be printed now, each offering the PDF; declined here.

@@ -14,8 +14,20 @@ enum class Kind { Root, Folder, PlainFile, Other };
 
 struct Entry {
     Kind kind;
-    QMimeType type;  // none for a folder
+    QMimeType type;       // none for a folder
+    bool spread = false;  // the program's own file type
 };
+
+// The program's own type, as its package declares it for the system (application/x-rune-spread):
+// named here too, since run from the build the system's database knows only a Speedo font there.
+constexpr char kSpreadSuffix[] = ".spd";
+constexpr char kSpreadName[] = "Rune spread";
+constexpr char kSpreadIcon[] = "text-x-generic";
+
+bool isSpread(const QString& fileName) {
+    // Names are matched as the system's database matches them, in any letter case.
+    return fileName.endsWith(QLatin1String(kSpreadSuffix), Qt::CaseInsensitive);
+}
 
 QMimeType typeByName(const QString& fileName) {
     const QMimeDatabase types;
@@ -40,7 +52,7 @@ Entry entryOf(const QFileInfo& info) {
         return {Kind::Folder, {}};
     }
     if (S_ISREG(status.st_mode)) {
-        return {Kind::PlainFile, typeByName(info.fileName())};
+        return {Kind::PlainFile, typeByName(info.fileName()), isSpread(info.fileName())};
     }
     const char* special = S_ISCHR(status.st_mode)    ? "inode/chardevice"
                           : S_ISBLK(status.st_mode)  ? "inode/blockdevice"
@@ -66,6 +78,9 @@ QIcon FileTypesByName::icon(const QFileInfo& info) const {
         case Kind::Folder:
             return icon(Folder);
         case Kind::PlainFile:
+            if (entry.spread) {
+                return QIcon::fromTheme(QLatin1String(kSpreadIcon), icon(File));
+            }
             if (entry.type.isValid()) {
                 return QIcon::fromTheme(entry.type.iconName(),
                                         QIcon::fromTheme(entry.type.genericIconName(), icon(File)));
@@ -85,6 +100,10 @@ QString FileTypesByName::type(const QFileInfo& info) const {
         case Kind::Folder:
             return QStringLiteral("Folder");
         case Kind::PlainFile:
+            if (entry.spread) {
+                return QLatin1String(kSpreadName);
+            }
+            break;
         case Kind::Other:
             break;
     }
@@ -92,7 +111,7 @@ QString FileTypesByName::type(const QFileInfo& info) const {
 }
 
 QString fileTypeByName(const QString& fileName) {
-    return nameOf(typeByName(fileName));
+    return isSpread(fileName) ? QLatin1String(kSpreadName) : nameOf(typeByName(fileName));
 }
 
 }  // namespace skelmora

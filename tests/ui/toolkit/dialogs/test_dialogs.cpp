@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -172,6 +173,7 @@ private Q_SLOTS:
     void fileFilters();
     void fileDialogsNameTypesWithoutOpeningFiles();
     void fileDialogColumnsFitWhatTheyShow();
+    void spreadFilesAreNamedAsTheProgramsOwn();
     void fileDialogsKeepTheirStateForTheRunOnly();
     void messageBoxesMakeRoomForTheirTitle();
 
@@ -333,11 +335,29 @@ void TestDialogs::fileDialogsNameTypesWithoutOpeningFiles() {
     QVERIFY2(!readerWasWaiting, "something opened the FIFO to read it");
     QCOMPARE(opened.names(), QStringList());
     // Listed as the name the dialog was given: otherwise a FIFO, like a device, is not shown.
-    QCOMPARE(shown, (QMap<QString, QString>{{"sub", "Folder"},
-                                            {"cast.spd", fileTypeByName("cast.spd")},
-                                            {"plain", "File"},
-                                            {"pipe", "pipe"}}));
+    QCOMPARE(
+        shown,
+        (QMap<QString, QString>{
+            {"sub", "Folder"}, {"cast.spd", "Rune spread"}, {"plain", "File"}, {"pipe", "pipe"}}));
     QVERIFY(!shown.value(QStringLiteral("cast.spd")).isEmpty());
+}
+
+// The dialogs call a spread file by the program's own name for its type, whatever the machine's
+// database of types says of *.spd (a Speedo font, where the program is not installed).
+void TestDialogs::spreadFilesAreNamedAsTheProgramsOwn() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const FileTypesByName types;
+    for (const char* name : {"cast.spd", "CAST.SPD", "a.b.spd"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(fileTypeByName(QString::fromLatin1(name)), QStringLiteral("Rune spread"));
+        QCOMPARE(types.type(QFileInfo(file.fileName())), QStringLiteral("Rune spread"));
+    }
+    // Other names keep the machine's types.
+    QCOMPARE(fileTypeByName(QStringLiteral("cast.spd.txt")),
+             QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment());
 }
 
 // Every column at least as wide as its texts need, and all of them in the view.

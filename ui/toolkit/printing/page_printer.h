@@ -48,10 +48,12 @@ struct PrintResult {
         Printed,
         // Accepted by a queue that is paused: it prints once the printer is resumed.
         WaitsInPausedQueue,
+        // Told to print, and the printing system did not answer: it may print yet.
+        MayStillPrint,
         NoPrinter,
         NoDefaultPrinter,  // printers are installed, but none is the default
         NoPrintService,    // the printing system cannot be reached
-        NoAnswer,          // the printing system is there but does not answer
+        NoAnswer,          // the printing system is there but does not answer; nothing will print
         Failed,
     };
     // Why a job failed, for the caller to say in its own words.
@@ -86,23 +88,41 @@ public:
 // answering.
 inline constexpr std::chrono::milliseconds kPrintServicePatience{5000};
 
-// The system's default printer, without a print dialog, on that printer's own default paper and
-// orientation. A queue that refuses the job is a failure, with its reason.
+// The steps of a print on the default printer, in order.
+enum class PrintStep {
+    FindPrinter,  // the default printer and the user's options for it
+    ReadPaper,    // the paper it prints on
+    CreateJob,    // a job, held: nothing prints until it is released
+    SendPages,    // the document, in parts
+    Release,      // the job let go to print: the last answer
+};
+
+// The system's default printer, without a print dialog, on that printer's own paper and
+// orientation or the user's own choice of them (lpoptions). A queue that refuses the job is a
+// failure, with its reason.
 //
 // All that can wait on the printing system runs on a thread of its own, while the caller's thread
 // goes on painting and running its timers but takes no input. A step the system does not answer
-// within kPrintServicePatience ends the print as NoAnswer; a job whose pages were not begun by
-// then is never sent. Until that thread has its answer, another print is NoAnswer at once.
+// within the patience ends the print: NoAnswer while the job is held, and then it is called off
+// as soon as the system answers again, so it never prints; MayStillPrint once it has been told to
+// print. Until that thread has its answer, another print is NoAnswer at once. Every print thread
+// ends when the printer is destroyed, however the printing system stands.
 class DefaultPrinter final : public PagePrinter {
 public:
-    // `beforeSending` runs on the printing thread once the pages are made, just before they go to
-    // the printing system: for tests that change the system at that moment.
-    explicit DefaultPrinter(std::function<void()> beforeSending = {})
-        : beforeSending_(std::move(beforeSending)) {}
+    // `beforeStep` runs on the printing thread before each step: for tests that change the system
+    // at that moment.
+    explicit DefaultPrinter(std::function<void(PrintStep)> beforeStep = {},
+                            std::chrono::milliseconds patience = kPrintServicePatience);
+    ~DefaultPrinter() override;
+    DefaultPrinter(const DefaultPrinter&) = delete;
+    DefaultPrinter& operator=(const DefaultPrinter&) = delete;
     PrintResult print(const PrintJob& job) override;
+    // Whether a print the window gave up on still waits for the printing system's answer.
+    static bool waitsOnTheService();
 
 private:
-    std::function<void()> beforeSending_;
+    std::function<void(PrintStep)> beforeStep_;
+    std::chrono::milliseconds patience_;
 };
 
 // A PDF file of pages of the given paper, in portrait. A page whose text passes the sheet's
