@@ -6,11 +6,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/toolkit/focus_mark.h"
+
 namespace skelmora::testing {
 
+// The colour of a control's focus mark: its palette's highlight, or the colour of that hue the
+// mark took to stand out from what lies next to it.
+inline QRgb markColourOf(const QWidget* control) {
+    if (const auto* inside = InsideFocusMark::of(control); inside && inside->colour().isValid()) {
+        return inside->colour().rgb();
+    }
+    if (const QWidget* parent = control->parentWidget()) {
+        for (const auto* outside : parent->findChildren<OutsideFocusMark*>()) {
+            if (outside->widget() == control && outside->colour().isValid()) {
+                return outside->colour().rgb();
+            }
+        }
+    }
+    return control->palette().color(QPalette::Highlight).rgb();
+}
+
 inline bool isHighlight(QRgb pixel, const QWidget* control) {
-    const QRgb highlight = control->palette().color(QPalette::Highlight).rgb();
-    return (pixel | 0xff000000u) == (highlight | 0xff000000u);
+    return (pixel | 0xff000000u) == (markColourOf(control) | 0xff000000u);
 }
 
 // The pixels of an image's outer band, `band` logical pixels wide, that are drawn in the
@@ -89,7 +106,7 @@ struct MarkContrast {
 };
 
 inline MarkContrast markContrast(const QImage& shown, QWidget* control) {
-    const QRgb mark = control->palette().color(QPalette::Highlight).rgb();
+    const QRgb mark = markColourOf(control);
     const double face = lowestContrastOnRing(
         shown, mark, QRect(QPoint(0, 0), control->size()).adjusted(2, 2, -2, -2));
     const QImage around =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QFocusFrame>
 #include <Qt>
 
@@ -24,16 +25,52 @@ public:
     void keyPressed() { shown_ = true; }
     bool shown() const { return shown_; }
 
-    // The mark itself: a frame two pixels wide in the highlight colour, at the very edge of
-    // `area`. Dashed round a picture or a text; solid round a button, whose mark has to stand out
-    // from the button's face inside it and from whatever lies around it.
-    static void paint(QPainter& painter, const QWidget& control, const QRect& area,
+    // The mark itself: a frame two pixels wide at the very edge of `area`. Dashed round a picture
+    // or a text; solid round a button, whose mark has to stand out from the button's face inside
+    // it and from whatever lies around it.
+    static void paint(QPainter& painter, const QRect& area, const QColor& colour,
                       Line line = Line::Dashed);
+    // The colour of a mark whose two pixels lie at the edge of `band` in `control`'s window: the
+    // palette's highlight where it stands 3:1 from every pixel next to the mark as the window
+    // shows them now, else the nearest colour of its hue that does.
+    static QColor colourFor(const QWidget& control, const QRect& band, Line line);
 
 private:
     bool shown_ = false;
     // Left for a menu or another window, to come back as it was.
     bool away_ = false;
+};
+
+// The mark drawn over a control's own outer two pixels, above its children (a text box's
+// viewport, its scroll bar, a list's field), for every control the keyboard reaches: the
+// program's own and those Qt's dialogs are made of. It is a focus frame of Qt's own, which screen
+// readers know to leave out, and lets the mouse through.
+class InsideFocusMark final : public QFocusFrame {
+    Q_OBJECT
+
+public:
+    InsideFocusMark(QWidget* control, FocusMark::Line line);
+
+    // The one a control has, if any.
+    static InsideFocusMark* of(const QWidget* control);
+
+    void focusIn(Qt::FocusReason reason);
+    void focusOut(Qt::FocusReason reason);
+    void keyPressed();
+    bool shown() const { return mark_.shown(); }
+    QColor colour() const { return colour_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showAsMarked();
+
+    QWidget* control_;
+    FocusMark::Line line_;
+    FocusMark mark_;
+    QColor colour_;
 };
 
 // The mark drawn round a control from just outside it, for a control whose text may run to its
@@ -44,15 +81,22 @@ class OutsideFocusMark final : public QFocusFrame {
 
 public:
     explicit OutsideFocusMark(QWidget* parent);
+    // Marks `control`, or nothing.
+    void mark(QWidget* control);
+    QColor colour() const { return colour_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
 };
 
 // The focus reason that says how the user's last action came: Qt::ShortcutFocusReason after a
 // key, Qt::MouseFocusReason after a mouse button. A control that takes the focus as the result
 // of a menu item is given it with this reason, so that it shows a mark only for a keyboard user.
-// Every window the toolkit builds starts the watch, before the user's first input.
+// Every window the toolkit builds starts the watch, before the user's first input; the same watch
+// gives every control the keyboard reaches its mark, Qt's own controls in its dialogs as well.
 Qt::FocusReason focusReasonOfLastInput();
 void watchInputOrigin();
 

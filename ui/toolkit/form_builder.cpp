@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/desktop/contrast.h"
 #include "ui/toolkit/focus_mark.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
@@ -87,6 +88,10 @@ QWidget* createControl(QWidget* surface, const ControlLook& look) {
             auto* box = new TextBox(surface);
             if (look.background) {
                 setColour(box, QPalette::Base, *look.background);
+                // The design's text colour is the desktop's, which need not read on the design's
+                // own background: a dark desktop's light text does not on a light one.
+                setReadableColour(box, QPalette::Text, box->palette().color(QPalette::Text),
+                                  QPalette::Base);
             }
             return box;
         }

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/text_box.h"
 
-#include <QFocusEvent>
-#include <QPainter>
-
 namespace skelmora {
 
-TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+// The mark goes round the whole box, over its frame, the text area and the scroll bar.
+TextBox::TextBox(QWidget* parent)
+    : QPlainTextEdit(parent), mark_(new InsideFocusMark(this, FocusMark::Line::Dashed)) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setCursorWidth(0);
@@ -21,29 +20,6 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
 void TextBox::setText(const QString& text) {
     text_ = text;
     setPlainText(text);
-}
-
-// The mark goes round the whole box, scroll bar included, over its frame; the text area is the
-// scroll area's viewport, which paints itself apart.
-bool TextBox::event(QEvent* event) {
-    const bool handled = QPlainTextEdit::event(event);
-    if (event->type() == QEvent::Paint && showsFocusMark()) {
-        QPainter painter(this);
-        FocusMark::paint(painter, *this, rect());
-    }
-    return handled;
-}
-
-void TextBox::focusInEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusInEvent(event);
-    focusMark_.focusIn(event->reason());
-    update();
-}
-
-void TextBox::focusOutEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusOutEvent(event);
-    focusMark_.focusOut(event->reason());
-    update();
 }
 
 }  // namespace skelmora

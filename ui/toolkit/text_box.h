@@ -21,16 +21,11 @@ public:
     void setText(const QString& text);
     // The text as set, CR LF line ends included.
     const QString& text() const { return text_; }
-    bool showsFocusMark() const { return hasFocus() && focusMark_.shown(); }
-
-protected:
-    bool event(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    bool showsFocusMark() const { return hasFocus() && mark_->shown(); }
 
 private:
     QString text_;
-    FocusMark focusMark_;
+    InsideFocusMark* mark_;
 };
 
 }  // namespace skelmora

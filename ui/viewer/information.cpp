@@ -12,6 +12,8 @@
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
+#include "ui/toolkit/desktop/contrast.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/sorted_combo_box.h"
 #include "ui/toolkit/twips.h"
@@ -67,10 +69,15 @@ void Information::fillList() {
     combo->setCurrentIndex(-1);
     combo->setEditText(
         toQString(design::kControls.at(static_cast<std::size_t>(Control::Combo1)).look.caption));
-    // The button face stands behind the text, as on the list's arrow button.
+    // The button face stands behind the text, as on the list's arrow button. The dark blue reads
+    // on a light face; on a dark one it lightens as far as it must.
     QPalette palette = combo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     combo->setPalette(palette);
+    const QColor blue =
+        toQColor(*design::kControls.at(static_cast<std::size_t>(Control::Combo1)).look.foreground);
+    setReadableColour(combo, QPalette::Text, blue, QPalette::Base);
+    setReadableColour(combo, QPalette::ButtonText, blue, QPalette::Button);
 }
 
 CaptionLabel* Information::label1() const {

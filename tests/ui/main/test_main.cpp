@@ -15,6 +15,7 @@
 #include "tests/support/focus_mark.h"
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
+#include "tests/support/readability.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/announcement.h"
@@ -34,6 +35,7 @@ Q_DECLARE_METATYPE(Rgb)
 
 Q_DECLARE_METATYPE(SpreadKind)
 Q_DECLARE_METATYPE(PositionId)
+Q_DECLARE_METATYPE(Desktop)
 
 namespace {
 
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void castTellsWhatWasCast_data();
     void castTellsWhatWasCast();
     void everyMenuIsReachedFromTheKeyboard();
+    void everyTextReadsOnEveryDesktop_data();
+    void everyTextReadsOnEveryDesktop();
     void menuTextsTakeTheFocusAndEscapeGivesItBack();
     void clearingTheBoardPassesNoReadingOn_data();
     void clearingTheBoardPassesNoReadingOn();
@@ -931,6 +935,68 @@ void TestMain::stoneMarksOnlyAKeyboardFocus() {
     const int markPixels = focusMarkPixels(focus);
     QVERIFY2(marked ? markPixels > focus->width() : markPixels == 0,
              qPrintable(QStringLiteral("%1 pixels of the mark").arg(markPixels)));
+    f.main.close();
+}
+
+void TestMain::everyTextReadsOnEveryDesktop_data() {
+    QTest::addColumn<Desktop>("desktop");
+    QTest::newRow("default palette") << Desktop::Default;
+    QTest::newRow("Fusion, dark palette") << Desktop::FusionDark;
+    QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
+}
+
+// Every reading of every position of every spread, every help text, every Positions
+// description and every menu, each text against what lies behind it.
+void TestMain::everyTextReadsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    QStringList faults;
+    // The board's own colours on the board's own sky stay as the design has them.
+    QStringList board;
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (!position.label.empty()) {
+            board << toQString(position.label);
+        }
+    }
+    const auto check = [&](const QString& state, QWidget* window) {
+        for (const QString& fault : unreadableTexts(window, board)) {
+            faults << state + QStringLiteral(": ") + fault;
+        }
+    };
+    for (const SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune,
+                                    SpreadKind::RunicCross, SpreadKind::ThreeLife}) {
+        f.choose(spread);
+        f.cast();
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+            f.main.ShowPositionReading(position.id);
+            check(toQString(position.image), &f.main);
+            if (QAction* item = f.main.positionItem(position.id)) {
+                item->trigger();
+                check(item->objectName(), &f.main);
+            }
+        }
+    }
+    for (const HelpPanel panel : kAllHelpPanels) {
+        f.main.ShowHelpPanel(panel);
+        check(f.main.helpBox(panel)->objectName(), &f.main);
+    }
+    for (QMenu* menu : f.main.menuBar()->findChildren<QMenu*>()) {
+        menu->popup(f.main.mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        check(menu->title(), menu);
+        menu->hide();
+    }
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts do not read").arg(faults.size())));
     f.main.close();
 }
 
