@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/toolkit/desktop/contrast.h"
 
@@ -117,32 +118,55 @@ void FocusMark::focusOut(Qt::FocusReason reason) {
     }
 }
 
-void FocusMark::paint(QPainter& painter, const QRect& area, const QColor& colour, Line line) {
+void FocusMark::paint(QPainter& painter, const QRect& area, const Look& look, Side side) {
     constexpr int kWidth = 2;
-    if (line == Line::Solid) {
-        painter.fillRect(area.left(), area.top(), area.width(), kWidth, colour);
-        painter.fillRect(area.left(), area.bottom() - kWidth + 1, area.width(), kWidth, colour);
-        painter.fillRect(area.left(), area.top(), kWidth, area.height(), colour);
-        painter.fillRect(area.right() - kWidth + 1, area.top(), kWidth, area.height(), colour);
+    if (look.edging.isValid()) {
+        const QRect edge = side == Side::Inner ? area.adjusted(kWidth, kWidth, -kWidth, -kWidth)
+                                               : area.adjusted(-1, -1, 1, 1);
+        painter.save();
+        painter.setPen(QPen(look.edging, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(edge).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.restore();
+    }
+    if (look.line == Line::Solid) {
+        painter.fillRect(area.left(), area.top(), area.width(), kWidth, look.colour);
+        painter.fillRect(area.left(), area.bottom() - kWidth + 1, area.width(), kWidth,
+                         look.colour);
+        painter.fillRect(area.left(), area.top(), kWidth, area.height(), look.colour);
+        painter.fillRect(area.right() - kWidth + 1, area.top(), kWidth, area.height(), look.colour);
         return;
     }
     painter.save();
-    painter.setPen(QPen(colour, kWidth, Qt::DashLine));
+    painter.setPen(QPen(look.colour, kWidth, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
     painter.restore();
 }
 
-// The pixels next to the mark are those just outside the band, just inside its two pixels, and,
+namespace {
+
+double lowestContrast(const QColor& colour, const QList<QColor>& next) {
+    double lowest = 21;
+    for (const QColor& each : next) {
+        lowest = std::min(lowest, contrastRatio(colour, each));
+    }
+    return lowest;
+}
+
+}  // namespace
+
+// The pixels next to the mark are those just outside the band and just inside its two pixels;
 // between a dashed mark's dashes, those of the band itself.
-QColor FocusMark::colourFor(const QWidget& control, const QRect& band, Line line) {
+FocusMark::Look FocusMark::lookFor(const QWidget& control, const QRect& band, Line line,
+                                   Side edgingSide) {
     const QColor highlight = control.palette().color(QPalette::Highlight);
     QWidget* window = control.window();
     const QRect around(control.mapTo(window, band.topLeft()) - QPoint(1, 1),
                        band.size() + QSize(2, 2));
     const QImage shown = window->grab(around).toImage();
     if (shown.isNull()) {
-        return highlight;
+        return {highlight, {}, line};
     }
     // In device pixels: one just outside the band, the band's two, one just inside.
     const int pixel = qRound(shown.devicePixelRatio());
@@ -150,20 +174,44 @@ QColor FocusMark::colourFor(const QWidget& control, const QRect& band, Line line
     const QRect covered = whole.adjusted(pixel, pixel, -pixel, -pixel);
     const QRect under = covered.adjusted(2 * pixel, 2 * pixel, -2 * pixel, -2 * pixel);
     const QRect inner = under.adjusted(pixel, pixel, -pixel, -pixel);
-    QSet<QRgb> seen;
-    QList<QColor> next;
+    QSet<QRgb> seenOutside;
+    QSet<QRgb> seenInside;
+    QSet<QRgb> seenUnder;
+    QList<QColor> outside;
+    QList<QColor> inside;
+    QList<QColor> gaps;
+    const auto note = [](QRgb colour, QSet<QRgb>& seen, QList<QColor>& list) {
+        if (!seen.contains(colour)) {
+            seen.insert(colour);
+            list << QColor(colour);
+        }
+    };
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb colour = shown.pixel(x, y) | 0xff000000u;
-            const bool hiddenByTheMark =
-                line == Line::Solid && covered.contains(x, y) && !under.contains(x, y);
-            if (!inner.contains(x, y) && !hiddenByTheMark && !seen.contains(colour)) {
-                seen.insert(colour);
-                next << QColor(colour);
+            if (!covered.contains(x, y)) {
+                note(colour, seenOutside, outside);
+            } else if (!under.contains(x, y)) {
+                note(colour, seenUnder, gaps);
+            } else if (!inner.contains(x, y)) {
+                note(colour, seenInside, inside);
             }
         }
     }
-    return readableColour(highlight, next, kMarkColourContrast);
+    QList<QColor> next = outside + inside;
+    if (line == Line::Dashed) {
+        next << gaps;
+    }
+    const QColor plain = readableColour(highlight, next, kMarkColourContrast);
+    if (lowestContrast(plain, next) >= kMarkColourContrast) {
+        return {plain, {}, line};
+    }
+    const QList<QColor>& away = edgingSide == Side::Inner ? outside : inside;
+    const QColor edged = readableColour(highlight, away, kMarkColourContrast);
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return {edged, contrastRatio(edged, black) > contrastRatio(edged, white) ? black : white,
+            Line::Solid};
 }
 
 InsideFocusMark::InsideFocusMark(QWidget* control, FocusMark::Line line)
@@ -204,7 +252,7 @@ void InsideFocusMark::showAsMarked() {
         hide();
         return;
     }
-    colour_ = FocusMark::colourFor(*control_, control_->rect(), line_);
+    look_ = FocusMark::lookFor(*control_, control_->rect(), line_, FocusMark::Side::Inner);
     setGeometry(control_->rect());
     raise();
     show();
@@ -224,30 +272,60 @@ bool InsideFocusMark::eventFilter(QObject* watched, QEvent* event) {
 
 void InsideFocusMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    FocusMark::paint(painter, rect(), colour_, line_);
+    FocusMark::paint(painter, rect(), look_, FocusMark::Side::Inner);
 }
 
-OutsideFocusMark::OutsideFocusMark(QWidget* parent) : QFocusFrame(parent) {}
+OutsideFocusMark::OutsideFocusMark(QWidget* parent) : QFocusFrame(parent) {
+    hide();
+}
 
 void OutsideFocusMark::mark(QWidget* control) {
-    if (control && control != widget()) {
-        colour_ = FocusMark::colourFor(*control, control->rect().adjusted(-2, -2, 2, 2),
-                                       FocusMark::Line::Dashed);
+    if (control_) {
+        control_->removeEventFilter(this);
     }
-    setWidget(control);
-}
-
-// The frame lies round the control; the mark takes the two pixels next to it, on the frame's
-// side of the control's edge.
-void OutsideFocusMark::paintEvent(QPaintEvent*) {
-    const QWidget* control = widget();
+    control_ = control;
     if (!control) {
+        hide();
         return;
     }
-    const QRect place(control->mapTo(parentWidget(), QPoint(0, 0)) - pos(), control->size());
-    const QRect around = place.adjusted(-2, -2, 2, 2);
+    hide();
+    look_ = FocusMark::lookFor(*control, control->rect().adjusted(-3, -3, 3, 3),
+                               FocusMark::Line::Dashed, FocusMark::Side::Inner);
+    control->installEventFilter(this);
+    place();
+}
+
+// Three pixels round the control: the mark's two and, next to the control, its edging's one,
+// since a text's glyphs at the control's edge blend into the clouds in every shade between.
+void OutsideFocusMark::place() {
+    if (!control_ || !control_->isVisible()) {
+        hide();
+        return;
+    }
+    setGeometry(control_->geometry().adjusted(-3, -3, 3, 3));
+    raise();
+    show();
+}
+
+bool OutsideFocusMark::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                place();
+                break;
+            default:
+                break;
+        }
+    }
+    return QFocusFrame::eventFilter(watched, event);
+}
+
+void OutsideFocusMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    FocusMark::paint(painter, around, colour_);
+    FocusMark::paint(painter, rect(), look_, FocusMark::Side::Inner);
 }
 
 void watchInputOrigin() {

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFocusFrame>
+#include <QPointer>
 #include <Qt>
 
 class QPainter;
@@ -25,15 +26,26 @@ public:
     void keyPressed() { shown_ = true; }
     bool shown() const { return shown_; }
 
+    // How a mark is drawn: its colour, and, where no colour stands out from the pixels on both
+    // sides of it (a picture's light and dark, a text's glyphs on light clouds), a line of one
+    // pixel along the mark on one side, black or white, that it stands out from; the mark is then
+    // solid, since its gaps would show the pixels it does not stand out from.
+    struct Look {
+        QColor colour;
+        QColor edging;  // none when the mark needs none
+        Line line = Line::Dashed;
+    };
+    enum class Side { Inner, Outer };
+
     // The mark itself: a frame two pixels wide at the very edge of `area`. Dashed round a picture
     // or a text; solid round a button, whose mark has to stand out from the button's face inside
-    // it and from whatever lies around it.
-    static void paint(QPainter& painter, const QRect& area, const QColor& colour,
-                      Line line = Line::Dashed);
-    // The colour of a mark whose two pixels lie at the edge of `band` in `control`'s window: the
-    // palette's highlight where it stands 3:1 from every pixel next to the mark as the window
-    // shows them now, else the nearest colour of its hue that does.
-    static QColor colourFor(const QWidget& control, const QRect& band, Line line);
+    // it and from whatever lies around it. Its edging runs along it on `side`.
+    static void paint(QPainter& painter, const QRect& area, const Look& look, Side side);
+    // The look of a mark whose two pixels lie at the edge of `band` in `control`'s window: the
+    // palette's highlight where it stands 3:1 from every pixel next to it as the window shows
+    // them now, else the nearest colour of its hue that does; where none does, the nearest that
+    // does on the side away from `edgingSide`, with an edging.
+    static Look lookFor(const QWidget& control, const QRect& band, Line line, Side edgingSide);
 
 private:
     bool shown_ = false;
@@ -58,7 +70,7 @@ public:
     void focusOut(Qt::FocusReason reason);
     void keyPressed();
     bool shown() const { return mark_.shown(); }
-    QColor colour() const { return colour_; }
+    QColor colour() const { return look_.colour; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,12 +82,12 @@ private:
     QWidget* control_;
     FocusMark::Line line_;
     FocusMark mark_;
-    QColor colour_;
+    FocusMark::Look look_;
 };
 
 // The mark drawn round a control from just outside it, for a control whose text may run to its
-// very edges, so that the text stays as it is: a focus frame of Qt's own, which moves and hides
-// with the control and which screen readers know to leave out.
+// very edges, so that the text stays as it is: a focus frame of Qt's own, placed round the
+// control, which screen readers know to leave out.
 class OutsideFocusMark final : public QFocusFrame {
     Q_OBJECT
 
@@ -83,13 +95,18 @@ public:
     explicit OutsideFocusMark(QWidget* parent);
     // Marks `control`, or nothing.
     void mark(QWidget* control);
-    QColor colour() const { return colour_; }
+    const QWidget* control() const { return control_; }
+    QColor colour() const { return look_.colour; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor colour_;
+    void place();
+
+    QPointer<QWidget> control_;
+    FocusMark::Look look_;
 };
 
 // The focus reason that says how the user's last action came: Qt::ShortcutFocusReason after a

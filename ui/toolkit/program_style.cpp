@@ -3,9 +3,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStyleOption>
+#include <QTextEdit>
+#include <optional>
 
 #include "ui/toolkit/desktop/contrast.h"
 #include "ui/toolkit/focus_mark.h"
@@ -25,11 +29,21 @@ public:
         option_->palette = same;
         if (!focusShown) {
             option_->state &= ~QStyle::State_HasFocus;
+            // The button Enter presses follows the focus in Qt's dialogs, and so would its look,
+            // for a click too.
+            if (auto* button = qstyleoption_cast<QStyleOptionButton*>(option_)) {
+                ownFeatures_ = button->features;
+                button->features &= ~QStyleOptionButton::DefaultButton;
+            }
         }
     }
     ~PaletteExchange() {
         option_->palette = own_;
         option_->state = ownState_;
+        if (auto* button = qstyleoption_cast<QStyleOptionButton*>(option_);
+            button && ownFeatures_) {
+            button->features = *ownFeatures_;
+        }
     }
     PaletteExchange(const PaletteExchange&) = delete;
     PaletteExchange& operator=(const PaletteExchange&) = delete;
@@ -38,6 +52,7 @@ private:
     QStyleOption* option_;
     QPalette own_;
     QStyle::State ownState_;
+    std::optional<QStyleOptionButton::ButtonFeatures> ownFeatures_;
 };
 
 // Every control the keyboard reaches shows the program's own focus mark over it (InsideFocusMark),
@@ -78,14 +93,19 @@ const QPalette& ProgramStyle::sameColours(const QPalette& palette) const {
         }
     }
     QPalette drawn = palette;
+    readableSelection(drawn);
+    palettes_.append({palette, drawn});
+    return palettes_.constLast().drawn;
+}
+
+void ProgramStyle::readableSelection(QPalette& drawn) {
+    const QPalette palette = drawn;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         drawn.setColor(group, QPalette::Highlight,
                        readableColour(palette.color(group, QPalette::Highlight),
                                       {palette.color(group, QPalette::HighlightedText)},
                                       kSelectedTextContrast));
     }
-    palettes_.append({palette, drawn});
-    return palettes_.constLast().drawn;
 }
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
@@ -134,6 +154,17 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
         known = icons_.insert(icon, QProxyStyle::standardIcon(icon, nullptr, widget));
     }
     return *known;
+}
+
+// A text field draws its selection itself, with its own palette.
+void ProgramStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+        qobject_cast<QPlainTextEdit*>(widget)) {
+        QPalette palette = widget->palette();
+        readableSelection(palette);
+        widget->setPalette(palette);
+    }
 }
 
 void installProgramStyle() {

@@ -35,6 +35,11 @@ public:
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+
+    // A selection's colour, made readable under its text as far as it must.
+    static void readableSelection(QPalette& palette);
 
     // How many palettes of different colours have been drawn with.
     qsizetype paletteCount() const { return palettes_.size(); }

@@ -132,6 +132,8 @@ private Q_SLOTS:
     void everyMenuIsReachedFromTheKeyboard();
     void everyTextReadsOnEveryDesktop_data();
     void everyTextReadsOnEveryDesktop();
+    void everyFocusMarkShowsOnEveryDesktop_data();
+    void everyFocusMarkShowsOnEveryDesktop();
     void menuTextsTakeTheFocusAndEscapeGivesItBack();
     void clearingTheBoardPassesNoReadingOn_data();
     void clearingTheBoardPassesNoReadingOn();
@@ -997,6 +999,54 @@ void TestMain::everyTextReadsOnEveryDesktop() {
     }
     QVERIFY2(faults.isEmpty(),
              qPrintable(QStringLiteral("%1 texts do not read").arg(faults.size())));
+    f.main.close();
+}
+
+void TestMain::everyFocusMarkShowsOnEveryDesktop_data() {
+    everyTextReadsOnEveryDesktop_data();
+}
+
+// Every control the keyboard reaches after a cast of each spread, with each help text shown, and
+// each Positions description, which takes the focus from its menu item.
+void TestMain::everyFocusMarkShowsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    QStringList faults;
+    int controls = 0;
+    const auto takeFocus = [](QWidget* label, Qt::FocusReason reason) {
+        static_cast<CaptionLabel*>(label)->takeFocus(reason);
+    };
+    for (const SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune,
+                                    SpreadKind::RunicCross, SpreadKind::ThreeLife}) {
+        f.choose(spread);
+        f.cast();
+        controls += static_cast<int>(keyboardControls(&f.main).size());
+        faults << focusMarkFaultsOfWindow(&f.main);
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+            if (QAction* item = f.main.positionItem(position.id)) {
+                item->trigger();
+                ++controls;
+                faults << focusMarkFaults(f.main.label(Control::lblInterp), takeFocus);
+            }
+        }
+    }
+    for (const HelpPanel panel : kAllHelpPanels) {
+        f.main.ShowHelpPanel(panel);
+        QVERIFY(keyboardControls(&f.main).contains(f.main.helpBox(panel)));
+        faults << focusMarkFaults(f.main.helpBox(panel));
+    }
+    // Cast Runes and the stones of the four spreads, the fourteen descriptions.
+    QCOMPARE(controls, 4 + 1 + 3 + 6 + 5 + 14);
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
     f.main.close();
 }
 

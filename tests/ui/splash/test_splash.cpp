@@ -602,7 +602,8 @@ void TestSplash::everyTextReadsOnEveryDesktop_data() {
     QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
 }
 
-// The splash's notice, shown and blinked away, and the About window's title and button.
+// The splash's notice, shown and blinked away, and the About window's title and button, whose
+// focus mark shows for the keyboard too.
 void TestSplash::everyTextReadsOnEveryDesktop() {
     QFETCH(Desktop, desktop);
     const DesktopLook look(desktop);
@@ -613,6 +614,9 @@ void TestSplash::everyTextReadsOnEveryDesktop() {
     HelpInfo& about = f.openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QStringList faults = unreadableTexts(&about);
+    // Its OK, the one control the keyboard reaches there.
+    QCOMPARE(keyboardControls(&about), QList<QWidget*>{about.okButton()});
+    faults << focusMarkFaultsOfWindow(&about);
     about.unloadForExit();
     TimerForm& splash = f.startUp();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));

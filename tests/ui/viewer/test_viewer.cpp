@@ -10,6 +10,7 @@
 #include "tests/support/accessible.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
+#include "tests/support/focus_mark.h"
 #include "tests/support/main_window.h"
 #include "tests/support/readability.h"
 #include "tests/support/runes.h"
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void listTellsTheReadingAndEscapeCloses();
     void readsOnEveryDesktop_data();
     void readsOnEveryDesktop();
+    void focusMarkShowsOnEveryDesktop_data() { readsOnEveryDesktop_data(); }
+    void focusMarkShowsOnEveryDesktop();
 
     void closingGivesTheCastBack_data();
     void closingGivesTheCastBack();
@@ -413,6 +416,27 @@ void TestViewer::readsOnEveryDesktop() {
     }
     QVERIFY2(faults.isEmpty(),
              qPrintable(QStringLiteral("%1 texts do not read").arg(faults.size())));
+    f.closeViewer();
+    f.main.close();
+}
+
+// Every control of the viewer the keyboard reaches: its list.
+void TestViewer::focusMarkShowsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    f.main.show();
+    Information& viewer = f.open();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QCOMPARE(keyboardControls(&viewer), QList<QWidget*>{viewer.combo1()});
+    const QStringList faults = focusMarkFaultsOfWindow(&viewer);
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
     f.closeViewer();
     f.main.close();
 }

@@ -54,9 +54,10 @@ QColor readableColour(const QColor& wanted, const QList<QColor>& behind, double 
             if (lightness < 0 || lightness > 1000) {
                 continue;
             }
-            const QColor candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(),
-                                                      static_cast<float>(lightness) / 1000.0F)
-                                         .toRgb();
+            // In whole steps of the colour as it is drawn.
+            const QColor candidate(QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(),
+                                                    static_cast<float>(lightness) / 1000.0F)
+                                       .rgb());
             const double reached = lowestRatio(relativeLuminance(candidate), luminances);
             if (reached >= ratio) {
                 return candidate;
