@@ -134,6 +134,7 @@ private Q_SLOTS:
     void everyTextReadsOnEveryDesktop();
     void everyFocusMarkShowsOnEveryDesktop_data();
     void everyFocusMarkShowsOnEveryDesktop();
+    void helpTextShowsTheKeysLine();
     void menuTextsTakeTheFocusAndEscapeGivesItBack();
     void clearingTheBoardPassesNoReadingOn_data();
     void clearingTheBoardPassesNoReadingOn();
@@ -1047,6 +1048,46 @@ void TestMain::everyFocusMarkShowsOnEveryDesktop() {
         qWarning().noquote() << fault;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    f.main.close();
+}
+
+// In every help text every arrow and page key that moves the text cursor, which a screen reader
+// follows line by line, moves something on the screen too: the frame round the line, or the
+// text under it. Without the keyboard's focus the text looks as it does unfocused.
+void TestMain::helpTextShowsTheKeysLine() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    const std::array keys{Qt::Key_Down, Qt::Key_Down,   Qt::Key_Down, Qt::Key_PageDown,
+                          Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Up,   Qt::Key_Up};
+    for (const HelpPanel panel : kAllHelpPanels) {
+        f.main.ShowHelpPanel(panel);
+        TextBox* box = f.main.helpBox(panel);
+        QWidget* area = box->viewport();
+        f.main.castButton()->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = area->grab().toImage();
+        box->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(area->grab().toImage(), unfocused);
+        QVERIFY(box->currentLineFrame().isEmpty());
+        f.main.castButton()->setFocus(Qt::OtherFocusReason);
+        box->setFocus(Qt::ShortcutFocusReason);
+        int moved = 0;
+        for (const Qt::Key key : keys) {
+            const QImage before = area->grab().toImage();
+            const int at = box->textCursor().position();
+            QTest::keyClick(box, key);
+            if (box->textCursor().position() == at) {
+                continue;
+            }
+            ++moved;
+            QVERIFY2(
+                area->grab().toImage() != before,
+                qPrintable(
+                    QStringLiteral("%1, key %2 from %3").arg(box->objectName()).arg(key).arg(at)));
+            QVERIFY(box->currentLineFrame().contains(box->cursorRect()));
+        }
+        QCOMPARE(moved, static_cast<int>(keys.size()));
+    }
     f.main.close();
 }
 
