@@ -25,6 +25,8 @@ packages=(
   at-spi2-core libglib2.0-bin dbus
   # A Wayland compositor for the smoke test there.
   weston qt6-wayland
+  # qt6ct's colour schemes, a dark desktop's palette the windows are read on.
+  qt6ct
   # Packaging: the .deb's dependency list, the checks of the desktop entry, its metadata and the
   # spread files' type (with the caches an install of one's own brings up to date, and what
   # xdg-mime asks outside GNOME and KDE), fontconfig's look-up of the fonts the package depends

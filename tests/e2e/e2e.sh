@@ -777,8 +777,9 @@ step_captions() {
     poll 10 cast-odin-again stones_shown odin
 }
 
-# Qt's own highlight colour, which the program's style draws a selected menu title in.
-HIGHLIGHT_RGB=(48 140 198)
+# Qt's own highlight colour (48, 140, 198) as the program's style draws a selected menu title and
+# item in: darkened along its hue until the white text on it reads well.
+HIGHLIGHT_RGB=(37 108 153)
 
 # Sets TITLE_BOX to the box of the highlighted menu title, over the menu bar ("X Y W H").
 highlighted_title() {

@@ -10,10 +10,12 @@
 #include "core/built_in_text.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/controls/picture_box.h"
 #include "ui/toolkit/controls/sorted_combo_box.h"
 #include "ui/toolkit/desktop/accessibility.h"
 #include "ui/toolkit/desktop/announcement.h"
+#include "ui/toolkit/desktop/contrast.h"
 #include "ui/toolkit/forms/twips.h"
 
 namespace skelmora {
@@ -67,10 +69,15 @@ void Information::fillList() {
     combo->setCurrentIndex(-1);
     combo->setEditText(
         toQString(design::kControls.at(static_cast<std::size_t>(Control::Combo1)).look.caption));
-    // The button face stands behind the text, as on the list's arrow button.
+    // The button face stands behind the text, as on the list's arrow button. The dark blue reads
+    // on a light face; on a dark one it lightens as far as it must.
     QPalette palette = combo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     combo->setPalette(palette);
+    const QColor blue =
+        toQColor(*design::kControls.at(static_cast<std::size_t>(Control::Combo1)).look.foreground);
+    setReadableColour(combo, QPalette::Text, blue, QPalette::Base);
+    setReadableColour(combo, QPalette::ButtonText, blue, QPalette::Button);
 }
 
 CaptionLabel* Information::label1() const {

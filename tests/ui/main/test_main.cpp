@@ -15,6 +15,7 @@
 #include "tests/support/focus_mark.h"
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
+#include "tests/support/readability.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
 #include "ui/main/rune_main_design.h"
@@ -35,6 +36,7 @@ Q_DECLARE_METATYPE(Rgb)
 
 Q_DECLARE_METATYPE(SpreadKind)
 Q_DECLARE_METATYPE(PositionId)
+Q_DECLARE_METATYPE(Desktop)
 
 namespace {
 
@@ -134,6 +136,11 @@ private Q_SLOTS:
     void castTellsWhatWasCast_data();
     void castTellsWhatWasCast();
     void everyMenuIsReachedFromTheKeyboard();
+    void everyTextReadsOnEveryDesktop_data();
+    void everyTextReadsOnEveryDesktop();
+    void everyFocusMarkShowsOnEveryDesktop_data();
+    void everyFocusMarkShowsOnEveryDesktop();
+    void helpTextShowsTheKeysLine();
     void menuTextsTakeTheFocusAndEscapeGivesItBack();
     void clearingTheBoardPassesNoReadingOn_data();
     void clearingTheBoardPassesNoReadingOn();
@@ -968,6 +975,156 @@ void TestMain::stoneMarksOnlyAKeyboardFocus() {
     const int markPixels = focusMarkPixels(focus);
     QVERIFY2(marked ? markPixels > focus->width() : markPixels == 0,
              qPrintable(QStringLiteral("%1 pixels of the mark").arg(markPixels)));
+    f.main.close();
+}
+
+void TestMain::everyTextReadsOnEveryDesktop_data() {
+    QTest::addColumn<Desktop>("desktop");
+    QTest::newRow("default palette") << Desktop::Default;
+    QTest::newRow("Fusion, dark palette") << Desktop::FusionDark;
+    QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
+}
+
+// Every reading of every position of every spread, every help text, every Positions
+// description and every menu, each text against what lies behind it.
+void TestMain::everyTextReadsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    QStringList faults;
+    // The board's own colours on the board's own sky stay as the design has them.
+    QStringList board;
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        if (!position.label.empty()) {
+            board << toQString(position.label);
+        }
+    }
+    const auto check = [&](const QString& state, QWidget* window) {
+        for (const QString& fault : unreadableTexts(window, board)) {
+            faults << state + QStringLiteral(": ") + fault;
+        }
+    };
+    for (const SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune,
+                                    SpreadKind::RunicCross, SpreadKind::ThreeLife}) {
+        f.choose(spread);
+        f.cast();
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+            f.main.ShowPositionReading(position.id);
+            check(toQString(position.image), &f.main);
+            if (QAction* item = f.main.positionItem(position.id)) {
+                item->trigger();
+                check(item->objectName(), &f.main);
+            }
+        }
+    }
+    for (const HelpPanel panel : allHelpPanels()) {
+        f.main.ShowHelpPanel(panel);
+        check(f.main.helpBox(panel)->objectName(), &f.main);
+    }
+    for (QMenu* menu : f.main.menuBar()->findChildren<QMenu*>()) {
+        menu->popup(f.main.mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        check(menu->title(), menu);
+        menu->hide();
+    }
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts do not read").arg(faults.size())));
+    f.main.close();
+}
+
+void TestMain::everyFocusMarkShowsOnEveryDesktop_data() {
+    everyTextReadsOnEveryDesktop_data();
+}
+
+// Every control the keyboard reaches after a cast of each spread, with each help text shown, and
+// each Positions description, which takes the focus from its menu item.
+void TestMain::everyFocusMarkShowsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    QStringList faults;
+    int controls = 0;
+    const auto takeFocus = [](QWidget* label, Qt::FocusReason reason) {
+        static_cast<CaptionLabel*>(label)->takeFocus(reason);
+    };
+    for (const SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune,
+                                    SpreadKind::RunicCross, SpreadKind::ThreeLife}) {
+        f.choose(spread);
+        f.cast();
+        controls += static_cast<int>(keyboardControls(&f.main).size());
+        faults << focusMarkFaultsOfWindow(&f.main);
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+            if (QAction* item = f.main.positionItem(position.id)) {
+                item->trigger();
+                ++controls;
+                faults << focusMarkFaults(f.main.label(Control::lblInterp), takeFocus);
+            }
+        }
+    }
+    for (const HelpPanel panel : allHelpPanels()) {
+        f.main.ShowHelpPanel(panel);
+        QVERIFY(keyboardControls(&f.main).contains(f.main.helpBox(panel)));
+        faults << focusMarkFaults(f.main.helpBox(panel));
+    }
+    // Cast Runes and the stones of every spread, every description.
+    QCOMPARE(controls, 4 + 1 + 3 + 6 + 5 + 14);
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    f.main.close();
+}
+
+// In every help text every arrow and page key that moves the text cursor, which a screen reader
+// follows line by line, moves something on the screen too: the frame round the line, or the
+// text under it. Without the keyboard's focus the text looks as it does unfocused.
+void TestMain::helpTextShowsTheKeysLine() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    const std::array keys{Qt::Key_Down, Qt::Key_Down,   Qt::Key_Down, Qt::Key_PageDown,
+                          Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Up,   Qt::Key_Up};
+    for (const HelpPanel panel : allHelpPanels()) {
+        f.main.ShowHelpPanel(panel);
+        TextBox* box = f.main.helpBox(panel);
+        QWidget* area = box->viewport();
+        f.main.castButton()->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = area->grab().toImage();
+        box->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(area->grab().toImage(), unfocused);
+        QVERIFY(box->currentLineFrame().isEmpty());
+        f.main.castButton()->setFocus(Qt::OtherFocusReason);
+        box->setFocus(Qt::ShortcutFocusReason);
+        int moved = 0;
+        for (const Qt::Key key : keys) {
+            const QImage before = area->grab().toImage();
+            const int at = box->textCursor().position();
+            QTest::keyClick(box, key);
+            if (box->textCursor().position() == at) {
+                continue;
+            }
+            ++moved;
+            QVERIFY2(
+                area->grab().toImage() != before,
+                qPrintable(
+                    QStringLiteral("%1, key %2 from %3").arg(box->objectName()).arg(key).arg(at)));
+            QVERIFY(box->currentLineFrame().contains(box->cursorRect()));
+        }
+        QCOMPARE(moved, static_cast<int>(keys.size()));
+    }
     f.main.close();
 }
 

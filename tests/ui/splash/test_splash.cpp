@@ -7,6 +7,7 @@
 
 #include "tests/support/accessible.h"
 #include "tests/support/focus_mark.h"
+#include "tests/support/readability.h"
 #include "ui/splash/help_info.h"
 #include "ui/splash/main_window_showing.h"
 #include "ui/splash/timer_form.h"
@@ -24,6 +25,7 @@ using SplashTimer = TimerForm::Timer;
 using AboutControl = HelpInfo::Control;
 
 Q_DECLARE_METATYPE(Rgb)
+Q_DECLARE_METATYPE(Desktop)
 
 namespace {
 
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void aboutHidesTheMainWindow();
     void aboutsOkMarksAFocusGivenByTheKeyboard_data();
     void aboutsOkMarksAFocusGivenByTheKeyboard();
+    void everyTextReadsOnEveryDesktop_data();
+    void everyTextReadsOnEveryDesktop();
     void aboutGliders_data();
     void aboutGliders();
     void closingAboutBringsTheMainWindowBack_data();
@@ -589,6 +593,45 @@ void TestSplash::aboutsOkMarksAFocusGivenByTheKeyboard() {
              qPrintable(QStringLiteral("%1:1 against the face, %2:1 against the backdrop")
                             .arg(face, 0, 'f', 2)
                             .arg(backdrop, 0, 'f', 2)));
+}
+
+void TestSplash::everyTextReadsOnEveryDesktop_data() {
+    QTest::addColumn<Desktop>("desktop");
+    QTest::newRow("default palette") << Desktop::Default;
+    QTest::newRow("Fusion, dark palette") << Desktop::FusionDark;
+    QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
+}
+
+// The splash's notice, shown and blinked away, and the About window's title and button, whose
+// focus mark shows for the keyboard too.
+void TestSplash::everyTextReadsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    HelpInfo& about = f.openAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QStringList faults = unreadableTexts(&about);
+    // Its OK, the one control the keyboard reaches there.
+    QCOMPARE(keyboardControls(&about), QList<QWidget*>{about.okButton()});
+    faults << focusMarkFaultsOfWindow(&about);
+    about.unloadForExit();
+    TimerForm& splash = f.startUp();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QStringList notice = unreadableTexts(&splash);
+    splash.timer(SplashTimer::Timer2)->tick();
+    notice << unreadableTexts(&splash);
+    for (const QString& fault : faults + notice) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts do not read").arg(faults.size())));
+    QEXPECT_FAIL("", "The red notice crosses the grey and blue of the splash picture itself",
+                 Continue);
+    QVERIFY2(notice.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts do not read").arg(notice.size())));
 }
 
 void TestSplash::aboutGliders_data() {

@@ -10,7 +10,9 @@
 #include "tests/support/accessible.h"
 #include "tests/support/events.h"
 #include "tests/support/fakes.h"
+#include "tests/support/focus_mark.h"
 #include "tests/support/main_window.h"
+#include "tests/support/readability.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/controls/caption_label.h"
@@ -26,6 +28,7 @@ using Control = RuneMain::Control;
 using Menu = RuneMain::Menu;
 
 Q_DECLARE_METATYPE(SpreadKind)
+Q_DECLARE_METATYPE(Desktop)
 
 namespace {
 
@@ -116,6 +119,10 @@ private Q_SLOTS:
     void arrowKeysStepThroughTheList();
     void typingShowsNothing();
     void listTellsTheReadingAndEscapeCloses();
+    void readsOnEveryDesktop_data();
+    void readsOnEveryDesktop();
+    void focusMarkShowsOnEveryDesktop_data() { readsOnEveryDesktop_data(); }
+    void focusMarkShowsOnEveryDesktop();
 
     void closingGivesTheCastBack_data();
     void closingGivesTheCastBack();
@@ -377,6 +384,63 @@ void TestViewer::listTellsTheReadingAndEscapeCloses() {
     QTRY_VERIFY(!f.viewer.isLoaded());
     QCOMPARE(f.board(), cast);
     QCOMPARE(spoken(f.main.castButton(), QAccessible::Description), told);
+}
+
+void TestViewer::readsOnEveryDesktop_data() {
+    QTest::addColumn<Desktop>("desktop");
+    QTest::newRow("default palette") << Desktop::Default;
+    QTest::newRow("Fusion, dark palette") << Desktop::FusionDark;
+    QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
+}
+
+// Every text of the viewer, its field and its open list, against what lies behind it.
+void TestViewer::readsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    f.main.show();
+    Information& viewer = f.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QStringList faults = unreadableTexts(&viewer);
+    f.pick(QStringLiteral("Uruz (Reversed)"));
+    faults << unreadableTexts(&viewer);
+    SortedComboBox* combo = viewer.combo1();
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    // The entries as they stand, the chosen one among them.
+    faults << unreadableTexts(combo->view()->window());
+    combo->hidePopup();
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts do not read").arg(faults.size())));
+    f.closeViewer();
+    f.main.close();
+}
+
+// Every control of the viewer the keyboard reaches: its list.
+void TestViewer::focusMarkShowsOnEveryDesktop() {
+    QFETCH(Desktop, desktop);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    Fixture f;
+    f.main.show();
+    Information& viewer = f.open();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QCOMPARE(keyboardControls(&viewer), QList<QWidget*>{viewer.combo1()});
+    const QStringList faults = focusMarkFaultsOfWindow(&viewer);
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    f.closeViewer();
+    f.main.close();
 }
 
 void TestViewer::closingGivesTheCastBack_data() {

@@ -75,14 +75,14 @@ void CaptionLabel::focusOutEvent(QFocusEvent* event) {
 void CaptionLabel::showFocusMark() {
     if (!showsFocusMark()) {
         if (outsideMark_) {
-            outsideMark_->setWidget(nullptr);
+            outsideMark_->mark(nullptr);
         }
         return;
     }
     if (!outsideMark_) {
         outsideMark_ = new OutsideFocusMark(parentWidget());
     }
-    outsideMark_->setWidget(this);
+    outsideMark_->mark(this);
 }
 
 void CaptionLabel::mouseMoveEvent(QMouseEvent* event) {

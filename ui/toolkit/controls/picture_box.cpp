@@ -88,8 +88,17 @@ void PictureBox::setBackgroundColour(Rgb colour) {
     setAutoFillBackground(true);
 }
 
+// The mark is dashed round a stone, over the dark ground at its edge.
 void PictureBox::setTakesKeyboardFocus(bool takes) {
     setFocusPolicy(takes ? Qt::TabFocus : Qt::NoFocus);
+    if (takes && !InsideFocusMark::of(this)) {
+        new InsideFocusMark(this, FocusMark::Line::Dashed);
+    }
+}
+
+bool PictureBox::showsFocusMark() const {
+    const InsideFocusMark* mark = InsideFocusMark::of(this);
+    return hasFocus() && mark && mark->shown();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
@@ -104,27 +113,15 @@ void PictureBox::paintEvent(QPaintEvent*) {
             painter.drawPixmap(0, 0, picture_);
         }
     }
-    // At the very edge, over the dark ground around a stone.
-    if (showsFocusMark()) {
-        FocusMark::paint(painter, *this, rect());
-    }
 }
 
 // Only the keyboard's Tab and Shift+Tab count: focus coming back with the window's activation
 // must not act again.
 void PictureBox::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    focusMark_.focusIn(event->reason());
-    update();
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         Q_EMIT focused();
     }
-}
-
-void PictureBox::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    focusMark_.focusOut(event->reason());
-    update();
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
@@ -177,7 +174,8 @@ QList<QWidget*> ClientArea::readingOrder() const {
     const QObjectList& children = this->children();
     for (auto child = children.crbegin(); child != children.crend(); ++child) {
         auto* control = qobject_cast<QWidget*>(*child);
-        if (control && !control->isWindow() && !order.contains(control)) {
+        if (control && !control->isWindow() && !qobject_cast<QFocusFrame*>(control) &&
+            !order.contains(control)) {
             order << control;
         }
     }

@@ -31,7 +31,7 @@ public:
     // Lets Tab and Shift+Tab reach the picture, which then shows a focus mark around itself; so
     // does focus given back to it by a key (Qt::ShortcutFocusReason).
     void setTakesKeyboardFocus(bool takes);
-    bool showsFocusMark() const { return hasFocus() && focusMark_.shown(); }
+    bool showsFocusMark() const;
 
 Q_SIGNALS:
     void pointerMoved();
@@ -43,13 +43,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     PictureFit fit_;
     QPixmap picture_;
     std::optional<Rgb> background_;
-    FocusMark focusMark_;
 };
 
 // A window's client area: a picture box that holds the window's controls, over the window's

@@ -16,16 +16,14 @@ class PushButton : public QPushButton {
 public:
     explicit PushButton(const QString& text, QWidget* parent = nullptr);
 
-    bool showsFocusMark() const { return hasFocus() && focusMark_.shown(); }
+    bool showsFocusMark() const { return hasFocus() && mark_->shown(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    FocusMark focusMark_;
+    InsideFocusMark* mark_;
 };
 
 }  // namespace skelmora

@@ -16,7 +16,9 @@ namespace skelmora {
 // pictures up to its limit. Here every palette that is drawn with is first exchanged for the one
 // of equal colours drawn with before, so the same picture has one key. Icons are keyed there by
 // their own identity too, and Qt's file dialog asks the style for new ones at every opening: the
-// style hands out the same icon for the same picture each time.
+// style hands out the same icon for the same picture each time. The palette drawn with has its
+// selection's colour made readable under the selected text, as far as it must: Fusion's own
+// light blue gives white text 3.7:1.
 // The menu bar's title that the keyboard has selected is drawn as the title of an open menu, so
 // that the keyboard's place in the menu bar shows.
 class ProgramStyle : public QProxyStyle {
@@ -33,6 +35,11 @@ public:
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+
+    // A selection's colour, made readable under its text as far as it must.
+    static void readableSelection(QPalette& palette);
 
     // How many palettes of different colours have been drawn with.
     qsizetype paletteCount() const { return palettes_.size(); }
@@ -40,7 +47,11 @@ public:
 private:
     const QPalette& sameColours(const QPalette& palette) const;
 
-    mutable QList<QPalette> palettes_;
+    struct Exchange {
+        QPalette given;
+        QPalette drawn;
+    };
+    mutable QList<Exchange> palettes_;
     mutable QHash<StandardPixmap, QIcon> icons_;
 };
 

@@ -14,6 +14,7 @@
 #include "ui/toolkit/controls/push_button.h"
 #include "ui/toolkit/controls/sorted_combo_box.h"
 #include "ui/toolkit/controls/text_box.h"
+#include "ui/toolkit/desktop/contrast.h"
 #include "ui/toolkit/desktop/focus_mark.h"
 #include "ui/toolkit/desktop/program_style.h"
 #include "ui/toolkit/desktop/window_title.h"
@@ -87,6 +88,10 @@ QWidget* createControl(QWidget* surface, const ControlLook& look) {
             auto* box = new TextBox(surface);
             if (look.background) {
                 setColour(box, QPalette::Base, *look.background);
+                // The design's text colour is the desktop's, which need not read on the design's
+                // own background: a dark desktop's light text does not on a light one.
+                setReadableColour(box, QPalette::Text, box->palette().color(QPalette::Text),
+                                  QPalette::Base);
             }
             return box;
         }

@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "tests/support/accessible.h"
+#include "tests/support/focus_mark.h"
 #include "tests/support/heap.h"
+#include "tests/support/readability.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/desktop/program_style.h"
 #include "ui/toolkit/desktop/qt_settings.h"
@@ -38,6 +40,12 @@
 
 using namespace skelmora;
 using namespace skelmora::testing;
+
+// The dialogs Qt makes for the program.
+enum class Dialog { Message, Question, Save, Open };
+
+Q_DECLARE_METATYPE(skelmora::testing::Desktop)
+Q_DECLARE_METATYPE(Dialog)
 
 namespace {
 
@@ -176,6 +184,8 @@ private Q_SLOTS:
     void spreadFilesAreNamedAsTheProgramsOwn();
     void fileDialogsKeepTheirStateForTheRunOnly();
     void messageBoxesMakeRoomForTheirTitle();
+    void dialogsReadAndMarkTheKeyboardFocus_data();
+    void dialogsReadAndMarkTheKeyboardFocus();
 
 private:
     // What Qt's settings would be without the program's set-up, the user's and the system's.
@@ -477,6 +487,72 @@ void TestDialogs::messageBoxesMakeRoomForTheirTitle() {
     const QFontMetrics metrics(font);
     QVERIFY2(width >= metrics.horizontalAdvance(title) + 5 * metrics.height(),
              qPrintable(QString::number(width)));
+}
+
+void TestDialogs::dialogsReadAndMarkTheKeyboardFocus_data() {
+    QTest::addColumn<Desktop>("desktop");
+    QTest::addColumn<Dialog>("dialog");
+    const std::array desktops{std::pair{"default palette", Desktop::Default},
+                              std::pair{"Fusion, dark palette", Desktop::FusionDark},
+                              std::pair{"qt6ct, darker", Desktop::Qt6ctDarker}};
+    const std::array dialogs{
+        std::pair{"message", Dialog::Message}, std::pair{"question", Dialog::Question},
+        std::pair{"Save dialog", Dialog::Save}, std::pair{"Open dialog", Dialog::Open}};
+    for (const auto& [desktopName, desktop] : desktops) {
+        for (const auto& [dialogName, dialog] : dialogs) {
+            QTest::addRow("%s, %s", dialogName, desktopName) << desktop << dialog;
+        }
+    }
+}
+
+// Qt's own dialogs as the program shows them: every text reads, and every control the keyboard
+// reaches shows the program's mark, for a keyboard user only.
+void TestDialogs::dialogsReadAndMarkTheKeyboardFocus() {
+    QFETCH(Desktop, desktop);
+    QFETCH(Dialog, dialog);
+    const DesktopLook look(desktop);
+    if (look.missing()) {
+        QSKIP("qt6ct is not installed");
+    }
+    installProgramStyle();
+    DialogFolder folder;
+    QStringList faults;
+    int controls = 0;
+    const auto inspect = [&](QWidget& window) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        faults << unreadableTexts(&window);
+        controls = static_cast<int>(keyboardControls(&window).size());
+        faults << focusMarkFaultsOfWindow(&window);
+    };
+    QtMessageBox messages;
+    QtFileDialogs files;
+    const FileDialogRequest request{QStringLiteral("Save Rune Spread"),
+                                    QStringLiteral("All Files|*.*|Spread Files|*.spd"), 2,
+                                    QStringLiteral("spd"), folder.path(QStringLiteral("cast.spd"))};
+    switch (dialog) {
+        case Dialog::Message:
+            whenShown<QMessageBox>(inspect, [](QMessageBox& box) { box.accept(); });
+            messages.show(QStringLiteral("You have to Cast the Runes First!"));
+            break;
+        case Dialog::Question:
+            whenShown<QMessageBox>(inspect, [](QMessageBox& box) { box.reject(); });
+            messages.ask(
+                QStringLiteral("The printing service is not running. Save a PDF instead?"));
+            break;
+        case Dialog::Save:
+            inDialog(inspect);
+            files.saveFileName(request);
+            break;
+        case Dialog::Open:
+            inDialog(inspect);
+            files.openFileName(request);
+            break;
+    }
+    QVERIFY(controls > 0);
+    for (const QString& fault : faults) {
+        qWarning().noquote() << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
 QTEST_MAIN(TestDialogs)
