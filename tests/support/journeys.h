@@ -575,9 +575,9 @@ private:
     }
 
     static PositionId positionOf(const QWidget* stone) {
-        for (const DesignPosition& position : kDesignPositions) {
+        for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
             if (stone->objectName() == toQString(position.image)) {
-                return position.id;
+                return designPosition(position.id).id;
             }
         }
         return PositionId::OdinsRune;

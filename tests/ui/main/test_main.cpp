@@ -568,8 +568,8 @@ void TestMain::exitAndClosingGoThroughTheProgram() {
 void TestMain::pointingAtARuneShowsItsReading_data() {
     QTest::addColumn<PositionId>("position");
     // Each row is named after the position's reading operation.
-    for (const DesignPosition& position : kDesignPositions) {
-        QTest::newRow(SpreadCatalogue::position(position.id).reading.data()) << position.id;
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        QTest::newRow(position.reading.data()) << designPosition(position.id).id;
     }
 }
 
@@ -1331,9 +1331,10 @@ void TestMain::pointingAtTheTextHidesTheReading() {
 
 void TestMain::positionsItemsDescribeTheirPosition_data() {
     QTest::addColumn<PositionId>("position");
-    for (const DesignPosition& position : kDesignPositions) {
-        if (!position.item.empty()) {
-            QTest::newRow(position.item.data()) << position.id;
+    for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+        const DesignPosition& design = designPosition(position.id);
+        if (!design.item.empty()) {
+            QTest::newRow(design.item.data()) << design.id;
         }
     }
 }

@@ -267,7 +267,8 @@ void TestViewer::everyEntryShowsItsRune_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("meaning");
-    for (const DesignRune& entry : kDesignRunes) {
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        const DesignRune& entry = designRune(rune.number);
         QTest::newRow(entry.entry.data()) << toQString(entry.entry) << entry.number
                                           << toQString(entry.name) << toQString(entry.meaning);
     }
