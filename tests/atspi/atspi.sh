@@ -630,7 +630,7 @@ selections=$(signals_of "SelectionChanged")
 click "menu item" File
 click "menu item" "View the Runes"
 poll 5 "the viewer's list" combo_labelled "Rune Name"
-# The list of 41 entries is told as one list, not entry by entry as it is filled.
+# The list of every rune state is told as one list, not entry by entry as it is filled.
 sleep 0.3
 (($(signals_of "SelectionChanged") - selections <= 3)) ||
     fail "the viewer's list told $(($(signals_of "SelectionChanged") - selections)) selections as it opened"

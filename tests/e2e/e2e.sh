@@ -266,11 +266,12 @@ dark_in() {
 panel_over_clouds() {
     local clouds
     clouds=$(clouds_percent)
+    note "panel: $clouds% cloud"
+    ((clouds >= 90)) || { WHY="no clouds at the reading panel ($clouds%)"; return 1; }
     NAME_DARK=$(dark_in lblRuneName)
     MEANING_DARK=$(dark_in lblMeaning)
     INTERP_DARK=$(dark_in lblInterp)
-    note "panel: $clouds% cloud, text pixels $NAME_DARK/$MEANING_DARK/$INTERP_DARK"
-    ((clouds >= 90)) || { WHY="no clouds at the reading panel ($clouds%)"; return 1; }
+    note "panel: text pixels $NAME_DARK/$MEANING_DARK/$INTERP_DARK"
 }
 
 # The panel with a rune's small picture, name, meaning and interpretation.

@@ -32,19 +32,23 @@ for room in "${rooms[@]}"; do
 done
 [[ -n $lowest ]] || fail "no room may use none"
 victim=$(find "$dir/toolkit/$lowest" -name '*.cpp' | sort | head -n 1)
+expected=0
 for room in "${rooms[@]}"; do
     [[ $room == "$lowest" ]] && continue
     header=$(cd "$dir/toolkit" && find "$room" -name '*.h' | sort | head -n 1)
+    [[ -n $header ]] || continue
     echo "#include \"ui/toolkit/$header\"" >>"$victim"
+    expected=$((expected + 1))
 done
+((expected > 0)) || fail "no other room has a header"
 echo '#include "ui/toolkit/loose.h"' >>"$victim"
 echo '#include "ui/main/rune_main.h"' >>"$victim"
 touch "$dir/toolkit/loose.h"
+expected=$((expected + 2))
 
 if "$check" "$dir/toolkit" >"$dir/out" 2>&1; then
     fail "a copy with wrong-way includes passes"
 fi
-expected=$((${#rooms[@]} - 1 + 2))
 found=$(grep -c "^check-rooms: $lowest/.*includes" "$dir/out" || true)
 ((found == expected)) || fail "$found of $expected wrong includes named: $(cat "$dir/out")"
 echo "test-check-rooms: the toolkit passes, and each of $expected wrong includes is named"
