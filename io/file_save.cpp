@@ -130,10 +130,13 @@ QString saveReason(int error, const QByteArray& target) {
     struct stat status {};
     switch (error) {
         case EACCES:
-            if (::stat(folder.constData(), &status) != 0 && errno == EACCES) {
-                return QStringLiteral(
-                    "you do not have permission to open a folder on the way "
-                    "to it");
+            if (::faccessat(AT_FDCWD, folder.constData(), X_OK, AT_EACCESS) != 0) {
+                if (::stat(folder.constData(), &status) != 0 && errno == EACCES) {
+                    return QStringLiteral(
+                        "you do not have permission to open a folder on the "
+                        "way to it");
+                }
+                return QStringLiteral("you do not have permission to open that folder");
             }
             return QStringLiteral("you do not have permission to write in that folder");
         case EPERM:
@@ -152,8 +155,8 @@ QString saveReason(int error, const QByteArray& target) {
                         "change");
                 case Mark::AppendOnly:
                     return QStringLiteral(
-                        "the folder is marked append-only, so no file in it "
-                        "may be replaced");
+                        "the folder is marked append-only, so nothing in it "
+                        "may be replaced or removed");
                 case Mark::None:
                     break;
             }
@@ -507,7 +510,8 @@ SaveOutcome failed(const QString& reason) {
 
 // Writes the file open at `fd`, which is locked, where it stands.
 SaveOutcome writeInPlace(const QByteArray& target, const QByteArray& bytes,
-                         const struct stat& earlier, int fd, qsizetype largestInPlace) {
+                         const struct stat& earlier, int fd, qsizetype largestInPlace,
+                         bool folderTakesCopy) {
     // Read under the lock, so that what is put back is what another save left whole.
     const std::variant<QByteArray, int> read = readUpTo(fd, largestInPlace);
     if (const int* error = std::get_if<int>(&read)) {
@@ -526,7 +530,7 @@ SaveOutcome writeInPlace(const QByteArray& target, const QByteArray& bytes,
     struct stat copyStatus {};
     const bool leftByKilledSave = ::lstat(copyName.constData(), &copyStatus) == 0;
     bool copied = false;
-    if (!leftByKilledSave) {
+    if (!leftByKilledSave && folderTakesCopy) {
         Descriptor copy(::open(copyName.constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         int copyError = copy.valid() ? 0 : errno;
@@ -550,6 +554,13 @@ SaveOutcome writeInPlace(const QByteArray& target, const QByteArray& bytes,
     const bool kept = copied || leftByKilledSave;
     // Without a copy only one write may change the file, so that a kill finds it whole.
     if (!kept && (bytes.size() < before.size() || bytes.size() > kWholeInOneWrite)) {
+        if (!folderTakesCopy) {
+            return failed(QStringLiteral("the folder is marked %1, so no copy of the file can be "
+                                         "kept beside it while it is written over")
+                              .arg(markOf(folderOf(target)) == Mark::Immutable
+                                       ? QStringLiteral("immutable")
+                                       : QStringLiteral("append-only")));
+        }
         return failed(
             QStringLiteral("it can only be written over where it is, and the folder "
                            "takes no copy of it to keep meanwhile"));
@@ -654,6 +665,8 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
     const QByteArray& target = std::get<QByteArray>(found);
     const QByteArray folder = folderOf(target);
 
+    // A marked folder would keep whatever the save put there for good, or take nothing.
+    const Mark folderMark = markOf(folder);
     const FolderLock folderLock(folder);
     if (folderLock.busy()) {
         return failed(QStringLiteral("another program is saving in that folder"));
@@ -665,6 +678,9 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
     if (::stat(target.constData(), &earlier) != 0) {
         if (errno != ENOENT) {
             return failed(saveReason(errno, target));
+        }
+        if (folderMark != Mark::None) {
+            return failed(saveReason(EPERM, target));
         }
         const SwapOutcome created = swapIn(target, bytes, nullptr, -1);
         if (created.kind != Kind::Done) {
@@ -700,7 +716,7 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
             return failed(QStringLiteral("another program is writing the file"));
         }
     }
-    if (earlier.st_nlink == 1) {
+    if (earlier.st_nlink == 1 && folderMark == Mark::None) {
         const SwapOutcome swapped = swapIn(target, bytes, &earlier, file.get());
         if (swapped.kind == Kind::Done) {
             ::unlink(earlierCopyBeside(target).constData());
@@ -718,7 +734,8 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
         }
         return failed(saveReason(openError, target));
     }
-    return writeInPlace(target, bytes, earlier, file.get(), largestInPlace);
+    return writeInPlace(target, bytes, earlier, file.get(), largestInPlace,
+                        folderMark == Mark::None);
 }
 
 }  // namespace skelmora
