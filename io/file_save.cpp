@@ -504,6 +504,15 @@ QString lostBits(mode_t before, mode_t now) {
              names.size() > 1 ? QStringLiteral("bits") : QStringLiteral("bit"));
 }
 
+// Whether the lock another program holds on the file at `fd` is one to read it by.
+bool heldForReading(int fd) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return (::fcntl(fd, F_OFD_GETLK, &probe) == 0 || ::fcntl(fd, F_GETLK, &probe) == 0) &&
+           probe.l_type == F_RDLCK;
+}
+
 SaveOutcome failed(const QString& reason) {
     return {reason, {}};
 }
@@ -713,7 +722,9 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
             return failed(*other);
         }
         if (!lockOpenFile(file.get(), true)) {
-            return failed(QStringLiteral("another program is writing the file"));
+            return failed(heldForReading(file.get())
+                              ? QStringLiteral("another program is reading the file")
+                              : QStringLiteral("another program is writing the file"));
         }
     }
     if (earlier.st_nlink == 1 && folderMark == Mark::None) {

@@ -1279,7 +1279,7 @@ void TestIo::fileUnderAnotherProgramsLock() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("cast.spd"));
     QVERIFY(writeFile(path, kCrossFile));
-    const auto holdLock = [&path](int forMilliseconds) {
+    const auto holdLock = [&path](int forMilliseconds, short type = F_WRLCK) {
         int ready[2];
         if (::pipe(ready) != 0) {
             return pid_t{-1};
@@ -1288,7 +1288,7 @@ void TestIo::fileUnderAnotherProgramsLock() {
         if (holder == 0) {
             const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
             struct flock lock {};
-            lock.l_type = F_WRLCK;
+            lock.l_type = type;
             lock.l_whence = SEEK_SET;
             if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0 || ::write(ready[1], "1", 1) != 1) {
                 ::_exit(1);
@@ -1317,6 +1317,16 @@ void TestIo::fileUnderAnotherProgramsLock() {
     ::waitpid(holder, nullptr, 0);
     QCOMPARE(contentsOf(path), kCrossFile);
     QCOMPARE(entriesOf(dir.path()), entries);
+
+    // A reader's lock keeps a save waiting too, and a load does not wait for it.
+    const pid_t reader = holdLock(60 * 1000, F_RDLCK);
+    QVERIFY(reader > 0);
+    QCOMPARE(reasonOf(readSpreadFileBytes(path)), QString());
+    QCOMPARE(saveSpreadFile(path, kOdinFile).failure,
+             QStringLiteral("another program is reading the file"));
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    QCOMPARE(contentsOf(path), kCrossFile);
 
     const pid_t brief = holdLock(300);
     QVERIFY(brief > 0);
