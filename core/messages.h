@@ -211,6 +211,7 @@ enum class Reason {
     OtherWriteError,
     RunningSystemsFolder,
     NoPermissionOnTheWay,
+    NoPermissionToOpenFolder,
     FileImmutable,
     FileAppendOnly,
     FolderImmutable,
@@ -232,11 +233,14 @@ enum class Reason {
     ReadOnlyFile,
     CannotReadBack,
     AnotherProgramWriting,
+    AnotherProgramReading,
     TooLargeToWriteInPlace,
     PutBack,
     NotPutBack,
     NotPutBackCopyKept,
     NoCopyToKeep,
+    ImmutableFolderKeepsNoCopy,
+    AppendOnlyFolderKeepsNoCopy,
     AnotherProgramSaving,
 
     PrinterNotReady,
@@ -260,7 +264,7 @@ struct ReasonRow {
     std::array<Argument, 3> arguments;
 };
 
-inline constexpr std::array<ReasonRow, 87> kReasons{{
+inline constexpr std::array<ReasonRow, 91> kReasons{{
     {Reason::NoFileOfThatName,
      "NoFileOfThatName",
      Argument::None,
@@ -478,6 +482,11 @@ inline constexpr std::array<ReasonRow, 87> kReasons{{
      Argument::WriteError,
      "you do not have permission to open a folder on the way to it",
      {}},
+    {Reason::NoPermissionToOpenFolder,
+     "NoPermissionToOpenFolder",
+     Argument::WriteError,
+     "you do not have permission to open that folder",
+     {}},
     {Reason::FileImmutable,
      "FileImmutable",
      Argument::WriteError,
@@ -496,7 +505,7 @@ inline constexpr std::array<ReasonRow, 87> kReasons{{
     {Reason::FolderAppendOnly,
      "FolderAppendOnly",
      Argument::WriteError,
-     "the folder is marked append-only, so no file in it may be replaced",
+     "the folder is marked append-only, so nothing in it may be replaced or removed",
      {}},
     {Reason::NotAllowedBySystem,
      "NotAllowedBySystem",
@@ -571,6 +580,11 @@ inline constexpr std::array<ReasonRow, 87> kReasons{{
      Argument::SaveReason,
      "another program is writing the file",
      {}},
+    {Reason::AnotherProgramReading,
+     "AnotherProgramReading",
+     Argument::SaveReason,
+     "another program is reading the file",
+     {}},
     // %1: the largest file written over where it stands, in KiB.
     {Reason::TooLargeToWriteInPlace,
      "TooLargeToWriteInPlace",
@@ -598,6 +612,18 @@ inline constexpr std::array<ReasonRow, 87> kReasons{{
      Argument::SaveReason,
      "it can only be written over where it is, and the folder takes no copy of it to keep "
      "meanwhile",
+     {}},
+    {Reason::ImmutableFolderKeepsNoCopy,
+     "ImmutableFolderKeepsNoCopy",
+     Argument::SaveReason,
+     "the folder is marked immutable, so no copy of the file can be kept beside it while it is "
+     "written over",
+     {}},
+    {Reason::AppendOnlyFolderKeepsNoCopy,
+     "AppendOnlyFolderKeepsNoCopy",
+     Argument::SaveReason,
+     "the folder is marked append-only, so no copy of the file can be kept beside it while it is "
+     "written over",
      {}},
     {Reason::AnotherProgramSaving,
      "AnotherProgramSaving",

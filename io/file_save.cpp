@@ -130,8 +130,11 @@ QString saveReason(int error, const QByteArray& target) {
     struct stat status {};
     switch (error) {
         case EACCES:
-            if (::stat(folder.constData(), &status) != 0 && errno == EACCES) {
-                return reasonText(Reason::NoPermissionOnTheWay);
+            if (::faccessat(AT_FDCWD, folder.constData(), X_OK, AT_EACCESS) != 0) {
+                if (::stat(folder.constData(), &status) != 0 && errno == EACCES) {
+                    return reasonText(Reason::NoPermissionOnTheWay);
+                }
+                return reasonText(Reason::NoPermissionToOpenFolder);
             }
             return reasonText(Reason::NoPermissionToWrite);
         case EPERM:
@@ -493,13 +496,23 @@ QString lostBits(mode_t before, mode_t now) {
         .arg(names.join(QStringLiteral(" and ")));
 }
 
+// Whether the lock another program holds on the file at `fd` is one to read it by.
+bool heldForReading(int fd) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return (::fcntl(fd, F_OFD_GETLK, &probe) == 0 || ::fcntl(fd, F_GETLK, &probe) == 0) &&
+           probe.l_type == F_RDLCK;
+}
+
 SaveOutcome failed(const QString& reason) {
     return {reason, {}};
 }
 
 // Writes the file open at `fd`, which is locked, where it stands.
 SaveOutcome writeInPlace(const QByteArray& target, const QByteArray& bytes,
-                         const struct stat& earlier, int fd, qsizetype largestInPlace) {
+                         const struct stat& earlier, int fd, qsizetype largestInPlace,
+                         bool folderTakesCopy) {
     // Read under the lock, so that what is put back is what another save left whole.
     const std::variant<QByteArray, int> read = readUpTo(fd, largestInPlace);
     if (const int* error = std::get_if<int>(&read)) {
@@ -516,7 +529,7 @@ SaveOutcome writeInPlace(const QByteArray& target, const QByteArray& bytes,
     struct stat copyStatus {};
     const bool leftByKilledSave = ::lstat(copyName.constData(), &copyStatus) == 0;
     bool copied = false;
-    if (!leftByKilledSave) {
+    if (!leftByKilledSave && folderTakesCopy) {
         Descriptor copy(::open(copyName.constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         int copyError = copy.valid() ? 0 : errno;
@@ -540,6 +553,11 @@ SaveOutcome writeInPlace(const QByteArray& target, const QByteArray& bytes,
     const bool kept = copied || leftByKilledSave;
     // Without a copy only one write may change the file, so that a kill finds it whole.
     if (!kept && (bytes.size() < before.size() || bytes.size() > kWholeInOneWrite)) {
+        if (!folderTakesCopy) {
+            return failed(reasonText(markOf(folderOf(target)) == Mark::Immutable
+                                         ? Reason::ImmutableFolderKeepsNoCopy
+                                         : Reason::AppendOnlyFolderKeepsNoCopy));
+        }
         return failed(reasonText(Reason::NoCopyToKeep));
     }
 
@@ -637,6 +655,8 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
     const QByteArray& target = std::get<QByteArray>(found);
     const QByteArray folder = folderOf(target);
 
+    // A marked folder would keep whatever the save put there for good, or take nothing.
+    const Mark folderMark = markOf(folder);
     const FolderLock folderLock(folder);
     if (folderLock.busy()) {
         return failed(reasonText(Reason::AnotherProgramSaving));
@@ -648,6 +668,9 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
     if (::stat(target.constData(), &earlier) != 0) {
         if (errno != ENOENT) {
             return failed(saveReason(errno, target));
+        }
+        if (folderMark != Mark::None) {
+            return failed(saveReason(EPERM, target));
         }
         const SwapOutcome created = swapIn(target, bytes, nullptr, -1);
         if (created.kind != Kind::Done) {
@@ -680,10 +703,11 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
             return failed(*other);
         }
         if (!lockOpenFile(file.get(), true)) {
-            return failed(reasonText(Reason::AnotherProgramWriting));
+            return failed(reasonText(heldForReading(file.get()) ? Reason::AnotherProgramReading
+                                                                : Reason::AnotherProgramWriting));
         }
     }
-    if (earlier.st_nlink == 1) {
+    if (earlier.st_nlink == 1 && folderMark == Mark::None) {
         const SwapOutcome swapped = swapIn(target, bytes, &earlier, file.get());
         if (swapped.kind == Kind::Done) {
             ::unlink(earlierCopyBeside(target).constData());
@@ -699,7 +723,8 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
         }
         return failed(saveReason(openError, target));
     }
-    return writeInPlace(target, bytes, earlier, file.get(), largestInPlace);
+    return writeInPlace(target, bytes, earlier, file.get(), largestInPlace,
+                        folderMark == Mark::None);
 }
 
 }  // namespace skelmora

@@ -131,6 +131,11 @@ enum class SaveTrap {
     ImmutableFolder,
     PathTooLong,
     InTheRunningSystem,
+    FolderNotToBeOpened,
+    FolderOnTheWayNotToBeOpened,
+    SymlinkLoop,
+    NewFileInAppendOnlyFolder,
+    ShorterInAppendOnlyFolder,
 };
 enum class Kept {
     PlainFile,
@@ -226,6 +231,8 @@ private Q_SLOTS:
     void lostSetGroupBitIsTold_data();
     void lostSetGroupBitIsTold();
     void fileUnderAnotherProgramsLock();
+    void loadRefusedForWhatItIs_data();
+    void loadRefusedForWhatItIs();
 };
 
 void TestIo::writesTheFixtureByteForByte() {
@@ -806,6 +813,20 @@ void TestIo::failedSaveKeepsTheEarlierFile_data() {
     QTest::newRow("a new file in /proc")
         << SaveTrap::InTheRunningSystem
         << "that folder holds the running system's own files and takes no others";
+    QTest::newRow("a folder not to be opened")
+        << SaveTrap::FolderNotToBeOpened << "you do not have permission to open that folder";
+    QTest::newRow("a folder on the way not to be opened")
+        << SaveTrap::FolderOnTheWayNotToBeOpened
+        << "you do not have permission to open a folder on the way to it";
+    QTest::newRow("symbolic links in a loop")
+        << SaveTrap::SymlinkLoop << "the way there leads through too many symbolic links";
+    QTest::newRow("a new file in an append-only folder")
+        << SaveTrap::NewFileInAppendOnlyFolder
+        << "the folder is marked append-only, so nothing in it may be replaced or removed";
+    QTest::newRow("a shorter cast in an append-only folder")
+        << SaveTrap::ShorterInAppendOnlyFolder
+        << "the folder is marked append-only, so no copy of the file can be kept beside it while "
+           "it is written over";
     QTest::newRow("a shorter cast, in place, in a folder that takes no copy")
         << SaveTrap::ShorterInReadOnlyFolder
         << "it can only be written over where it is, and the folder takes no copy of it to keep "
@@ -897,10 +918,37 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
         case SaveTrap::InTheRunningSystem:
             target = QStringLiteral("/proc/report.spd");
             break;
+        case SaveTrap::FolderNotToBeOpened:
+        case SaveTrap::FolderOnTheWayNotToBeOpened: {
+            const QString locked = folder + QStringLiteral("/locked");
+            QVERIFY(QDir().mkpath(locked + QStringLiteral("/inner")));
+            target = locked + (trap == SaveTrap::FolderNotToBeOpened
+                                   ? QStringLiteral("/cast.spd")
+                                   : QStringLiteral("/inner/cast.spd"));
+            QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner));
+            break;
+        }
+        case SaveTrap::SymlinkLoop:
+            target = folder + QStringLiteral("/a.spd");
+            QVERIFY(link(QStringLiteral("b.spd"), target));
+            QVERIFY(link(QStringLiteral("a.spd"), folder + QStringLiteral("/b.spd")));
+            break;
+        case SaveTrap::NewFileInAppendOnlyFolder:
+        case SaveTrap::ShorterInAppendOnlyFolder:
+            if (trap == SaveTrap::NewFileInAppendOnlyFolder) {
+                target = folder + QStringLiteral("/new.spd");
+            }
+            QVERIFY(::geteuid() != 0 || testing::handOverToNobody(dir.path()));
+            if (!testing::markFile(folder, FS_APPEND_FL)) {
+                QSKIP("this disk or this user cannot mark a folder append-only");
+            }
+            break;
     }
     const QStringList entries = entriesOf(folder);
     const bool marked = trap == SaveTrap::Immutable || trap == SaveTrap::AppendOnly ||
-                        trap == SaveTrap::ImmutableFolder;
+                        trap == SaveTrap::ImmutableFolder ||
+                        trap == SaveTrap::NewFileInAppendOnlyFolder ||
+                        trap == SaveTrap::ShorterInAppendOnlyFolder;
     const auto asUser =
         marked ? [](const QString&,
                     const std::function<QString()>& act) { return testing::asNobody(act); }
@@ -910,9 +958,13 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
                                                       CastSlots{7, 0, 0, 0, 0, 0}))
             .failure.value_or(QStringLiteral("(saved)"));
     });
-    QVERIFY(testing::markFile(folder, 0) || trap != SaveTrap::ImmutableFolder);
-    QVERIFY(testing::markFile(earlier, 0) ||
-            (trap != SaveTrap::Immutable && trap != SaveTrap::AppendOnly));
+    // Unmarked where marked, so that the folder can go.
+    if (marked) {
+        QVERIFY(testing::markFile(folder, 0) && testing::markFile(earlier, 0));
+    }
+    QVERIFY(QFile::setPermissions(folder + QStringLiteral("/locked"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+            !QFileInfo::exists(folder + QStringLiteral("/locked")));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(failure, reason);
@@ -1227,7 +1279,7 @@ void TestIo::fileUnderAnotherProgramsLock() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("cast.spd"));
     QVERIFY(writeFile(path, kCrossFile));
-    const auto holdLock = [&path](int forMilliseconds) {
+    const auto holdLock = [&path](int forMilliseconds, short type = F_WRLCK) {
         int ready[2];
         if (::pipe(ready) != 0) {
             return pid_t{-1};
@@ -1236,7 +1288,7 @@ void TestIo::fileUnderAnotherProgramsLock() {
         if (holder == 0) {
             const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
             struct flock lock {};
-            lock.l_type = F_WRLCK;
+            lock.l_type = type;
             lock.l_whence = SEEK_SET;
             if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0 || ::write(ready[1], "1", 1) != 1) {
                 ::_exit(1);
@@ -1266,12 +1318,49 @@ void TestIo::fileUnderAnotherProgramsLock() {
     QCOMPARE(contentsOf(path), kCrossFile);
     QCOMPARE(entriesOf(dir.path()), entries);
 
+    // A reader's lock keeps a save waiting too, and a load does not wait for it.
+    const pid_t reader = holdLock(60 * 1000, F_RDLCK);
+    QVERIFY(reader > 0);
+    QCOMPARE(reasonOf(readSpreadFileBytes(path)), QString());
+    QCOMPARE(saveSpreadFile(path, kOdinFile).failure,
+             QStringLiteral("another program is reading the file"));
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    QCOMPARE(contentsOf(path), kCrossFile);
+
     const pid_t brief = holdLock(300);
     QVERIFY(brief > 0);
     QCOMPARE(saveSpreadFile(path, kOdinFile).failure, std::nullopt);
     QCOMPARE(contentsOf(path), kOdinFile);
     QCOMPARE(reasonOf(readSpreadFileBytes(path)), QString());
     ::waitpid(brief, nullptr, 0);
+}
+
+void TestIo::loadRefusedForWhatItIs_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    // Its size is 0, and a read from its start fails, there being no memory there.
+    QTest::newRow("/proc/self/mem")
+        << "/proc/self/mem"
+        << "it is one of the running system's own files, which cannot be read "
+           "as a file";
+    QString longPath = QDir::tempPath();
+    while (QFile::encodeName(longPath).size() <= PATH_MAX) {
+        longPath += u'/' + QString(200, u'p');
+    }
+    QTest::newRow("a path of over 4096 bytes")
+        << longPath << "its whole path is longer than the system allows (4096 bytes)";
+}
+
+// Loads the system refuses in ways of their own, each called what it is, never in the system's
+// own words.
+void TestIo::loadRefusedForWhatItIs() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    const auto read = readSpreadFileBytes(path);
+    QVERIFY(std::holds_alternative<SpreadFileError>(read));
+    QCOMPARE(std::get<SpreadFileError>(read).kind, SpreadFileError::Kind::Unreadable);
+    QCOMPARE(std::get<SpreadFileError>(read).reason, reason);
 }
 
 QTEST_GUILESS_MAIN(TestIo)

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void serviceStopsAnsweringAtEachStep_data();
     void serviceStopsAnsweringAtEachStep();
     void slowServicePrintsWithoutAQuestion();
+    void printThreadEndsWithThePrinter();
     void noDefaultPrinter();
     void noPrinterInstalled();
     void noPrintService();
@@ -560,6 +561,49 @@ void TestPrintCups::slowServicePrintsWithoutAQuestion() {
     QVERIFY2(clock.elapsed() > 2 * patience.count(), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(script(QStringLiteral("wait-output"), {QStringLiteral("60"), queue}),
              QStringLiteral("1"));
+}
+
+// The program ends while a print it gave up on still waits for a service that answers nothing:
+// the print's thread ends with the printer within moments, and nothing prints when the service
+// goes on.
+void TestPrintCups::printThreadEndsWithThePrinter() {
+    const QString queue = QString::fromLatin1(kLetterQueue);
+    script(QStringLiteral("set-default"), {queue});
+    script(QStringLiteral("clear-output"), {queue});
+    const QString before = lastJobDocument();
+    const pid_t server = serverProcess();
+    QVERIFY(server > 0);
+    const auto goOn = qScopeGuard([server] { ::kill(server, SIGCONT); });
+    QElapsedTimer ending;
+    {
+        Printing stalled(
+            SpreadKind::OdinsRune, {41},
+            [server](PrintStep step) {
+                if (step == PrintStep::FindPrinter) {
+                    ::kill(server, SIGSTOP);
+                }
+            },
+            std::chrono::milliseconds(500));
+        stalled.print();
+        QCOMPARE(stalled.fakes.messages.asked.size(), 1);
+        QVERIFY(DefaultPrinter::waitsOnTheService());
+        ending.start();
+    }
+    // Each wait on the service gives up within a tenth of a second, a connection within two.
+    QVERIFY2(ending.elapsed() < 4000, qPrintable(QString::number(ending.elapsed())));
+    QVERIFY(!DefaultPrinter::waitsOnTheService());
+    ::kill(server, SIGCONT);
+    // A print now finds the service as it was.
+    Printing next(SpreadKind::OdinsRune, {41});
+    next.print();
+    QVERIFY(next.fakes.messages.asked.isEmpty() && next.fakes.messages.shown.isEmpty());
+    QCOMPARE(script(QStringLiteral("wait-output"), {QStringLiteral("60"), queue}),
+             QStringLiteral("1"));
+    // That print's job is the only one since.
+    const auto numberOf = [](const QString& document) {
+        return QFileInfo(document).fileName().mid(1, 5).toInt();
+    };
+    QCOMPARE(numberOf(lastJobDocument()), numberOf(before) + 1);
 }
 
 // The states in which nothing can be printed now, each offering the PDF; declined here.
