@@ -17,8 +17,8 @@ packages=(
   clazy clang-14 libclang-rt-14-dev libbenchmark-dev
   cups cups-client cups-filters ghostscript poppler-utils
   xvfb xauth openbox xdotool imagemagick x11-utils
-  # A private accessibility bus for the screen-reader test.
-  at-spi2-core libglib2.0-bin dbus
+  # A private accessibility bus for the screen-reader tests, and the walk's AT-SPI client.
+  at-spi2-core libglib2.0-bin dbus python3-pyatspi
   # A Wayland compositor for the smoke test there.
   weston qt6-wayland
   # Packaging: the .deb's dependency list, the checks of the desktop entry, its metadata and the

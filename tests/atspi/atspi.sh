@@ -391,7 +391,7 @@ stones_are() {
 # (Reversed). ...".
 stone_rune() {
     awk -F'\t' '{
-        first = substr($6, 1, index($6, ". ") - 1)
+        first = index($6, ". ") ? substr($6, 1, index($6, ". ") - 1) : $6
         print substr(first, 1, index(first, ", ") - 1) (first ~ /\(Reversed\)$/ ? " (Reversed)" : "")
     }'
 }

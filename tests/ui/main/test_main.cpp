@@ -646,9 +646,17 @@ void TestMain::screenReadersHearTheReading() {
     QCOMPARE(accessibleChildren(f.main.centralWidget()), order);
 
     f.cast();
-    // The position, then the rune's name, its meaning and its interpretation.
+    // No reading shows yet: the stone tells its rune alone.
+    QCOMPARE(spoken(future, QAccessible::Description), "Dagaz, Breakthrough");
+    // With its reading, the position, then the rune's name, its meaning and its interpretation.
+    movePointerOver(future);
     QCOMPARE(spoken(future, QAccessible::Description),
              "Dagaz, Breakthrough. " + f.main.interpretation(38));
+    // A description in the panel instead: the focus coming back tells the rune alone again.
+    f.main.positionItem(PositionId::RunicCrossNow)->trigger();
+    QFocusEvent back(QEvent::FocusIn, Qt::ShortcutFocusReason);
+    QApplication::sendEvent(future, &back);
+    QCOMPARE(spoken(future, QAccessible::Description), "Dagaz, Breakthrough");
     f.main.castSlots().r2 = 2;
     movePointerOver(f.main.positionImage(PositionId::RunicCrossPast));
     QVERIFY(spoken(f.main.positionImage(PositionId::RunicCrossPast), QAccessible::Description)
