@@ -19,10 +19,8 @@ packages=(
   # Access lists on files, for the test that a save keeps them.
   acl
   xvfb xauth openbox xdotool imagemagick x11-utils
-  # A desktop's own setting of Qt's font, for the message census at 16 pt.
-  qt6ct
-  # A private accessibility bus for the screen-reader test.
-  at-spi2-core libglib2.0-bin dbus
+  # A private accessibility bus for the screen-reader tests, and the walk's AT-SPI client.
+  at-spi2-core libglib2.0-bin dbus python3-pyatspi
   # A Wayland compositor for the smoke test there.
   weston qt6-wayland
   # qt6ct's colour schemes, a dark desktop's palette the windows are read on.

@@ -129,8 +129,24 @@ void RuneMain::placeRune(PositionId position, RuneNumber number) {
     PictureBox* image = positionImage(position);
     image->setPicture(runePicture(number));
     runePictures_.letGoOfUnused();
-    // Read after the position's name when the stone has the focus.
-    setDescriptionForScreenReaders(image, spokenReading(number));
+    tellWhatTheStoneShows(position, number);
+}
+
+void RuneMain::tellWhatTheStoneShows(PositionId position) {
+    tellWhatTheStoneShows(position, slots_[SpreadCatalogue::position(position).slot]);
+}
+
+// Read after the position's name when the stone has the focus.
+void RuneMain::tellWhatTheStoneShows(PositionId position, RuneNumber number) {
+    const std::optional<RuneEntry> rune = RuneCatalogue::byNumber(number);
+    if (!rune) {
+        return;
+    }
+    setDescriptionForScreenReaders(
+        positionImage(position),
+        readingShown_ == position
+            ? spokenReading(number)
+            : QStringLiteral("%1, %2").arg(toQString(rune->name), toQString(rune->meaning)));
 }
 
 void RuneMain::decodeRunePictures(const std::vector<RuneNumber>& numbers) {
@@ -186,6 +202,10 @@ void RuneMain::enableKeyboardReading() {
             PictureBox* image = positionImage(id);
             image->setTakesKeyboardFocus(true);
             connect(image, &PictureBox::focused, this, [this, id] { pointerOverPosition(id); });
+            // However the focus comes back (a menu, a window, Escape), the stone tells what
+            // shows of it then.
+            connect(image, &PictureBox::focusArrived, this,
+                    [this, id] { tellWhatTheStoneShows(id); });
             setTabOrder(previous, image);
             previous = image;
             readingOrder << image;

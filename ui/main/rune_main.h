@@ -90,6 +90,10 @@ public:
     void decodeRunePictures(const std::vector<RuneNumber>& numbers);
     // A rune's reading as screen readers hear it: "Dagaz, Breakthrough. " and its interpretation.
     QString spokenReading(RuneNumber number) const;
+    // What a stone tells screen readers after its position's name: its rune's whole reading
+    // while the reading panel shows it, else the rune alone ("Dagaz, Breakthrough"), so that
+    // the ear gets no text the eye cannot see.
+    void tellWhatTheStoneShows(PositionId position);
     // "Cast Runes" tells screen readers which runes the board shows, in the order the spread is
     // read: "Runic Cross: Now, Dagaz; Past, Uruz (Reversed); ...".
     void describeBoard();
@@ -142,6 +146,7 @@ private:
     bool isReadingFocus(const QWidget* widget) const;
     void giveFocusBack(Qt::FocusReason reason);
     void showPositionsItemsOf(SpreadKind spread);
+    void tellWhatTheStoneShows(PositionId position, RuneNumber number);
     void hideReadingPanel();
     bool anyHelpPanelShown() const;
     void setLabelColour(PositionId position, bool highlighted);
@@ -171,6 +176,8 @@ private:
     std::vector<QWidget*> allControls_;
     MenuItems<Menu, rune_main_design::kMenuCount> menus_;
     Announcement* announcement_ = nullptr;
+    // The position whose reading the reading panel shows, if any.
+    std::optional<PositionId> readingShown_;
     // Where the keyboard focus was before a help panel or a position's description took it.
     QPointer<QWidget> focusBeforeReading_;
     // Where it was when the About window hid the window.

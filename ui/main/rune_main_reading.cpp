@@ -12,6 +12,7 @@ namespace skelmora {
 void RuneMain::ShowPositionReading(PositionId id) {
     const SpreadPosition& position = SpreadCatalogue::position(id);
     PictureBox* image = positionImage(id);
+    readingShown_ = id;
     // A slot without a rune leaves the picture and the texts as they were; the panel still shows.
     if (const auto rune = RuneCatalogue::byNumber(slots_[position.slot])) {
         placeRune(id, rune->number);
@@ -50,6 +51,7 @@ void RuneMain::DoClearInterp() {
 }
 
 void RuneMain::hideReadingPanel() {
+    readingShown_.reset();
     if (focusWidget() == label(Control::lblInterp)) {
         giveFocusBack(focusReasonOfLastInput());
     }
@@ -74,6 +76,7 @@ void RuneMain::DoStoreColors() {
 
 // Works before any cast: it reads no slot and leaves the board alone.
 void RuneMain::ShowPositionDescription(PositionId id) {
+    readingShown_.reset();
     DoStoreColors();
     setLabelColour(id, true);
     label(Control::lblRuneName)->setText(toQString(SpreadCatalogue::position(id).name));

@@ -681,12 +681,22 @@ void TestMain::screenReadersHearTheReading() {
     QCOMPARE(accessibleChildren(f.main.centralWidget()), order);
 
     f.cast();
-    // The position, then the rune's name, its meaning and its interpretation.
+    // The rune's name and its meaning, as the viewer's list names them.
     const auto reading = [](int number) {
         const DesignRune& rune = designRune(number);
-        return toQString(rune.name) + ", " + toQString(rune.meaning) + ". ";
+        return toQString(rune.name) + ", " + toQString(rune.meaning);
     };
-    QCOMPARE(spoken(future, QAccessible::Description), reading(38) + f.main.interpretation(38));
+    // No reading shows yet: the stone tells its rune alone.
+    QCOMPARE(spoken(future, QAccessible::Description), reading(38));
+    // With its reading, the position, then the rune's name, its meaning and its interpretation.
+    movePointerOver(future);
+    QCOMPARE(spoken(future, QAccessible::Description),
+             reading(38) + ". " + f.main.interpretation(38));
+    // A description in the panel instead: the focus coming back tells the rune alone again.
+    f.main.positionItem(PositionId::RunicCrossNow)->trigger();
+    QFocusEvent back(QEvent::FocusIn, Qt::ShortcutFocusReason);
+    QApplication::sendEvent(future, &back);
+    QCOMPARE(spoken(future, QAccessible::Description), reading(38));
     f.main.castSlots().r2 = 2;
     movePointerOver(f.main.positionImage(PositionId::RunicCrossPast));
     QVERIFY(spoken(f.main.positionImage(PositionId::RunicCrossPast), QAccessible::Description)

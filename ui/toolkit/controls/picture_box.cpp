@@ -122,6 +122,7 @@ void PictureBox::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         Q_EMIT focused();
     }
+    Q_EMIT focusArrived();
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

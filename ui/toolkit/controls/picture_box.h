@@ -36,7 +36,8 @@ public:
 Q_SIGNALS:
     void pointerMoved();
     void clicked();
-    void focused();  // by Tab or Shift+Tab
+    void focused();       // by Tab or Shift+Tab
+    void focusArrived();  // however it came, after focused()
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,7 +9,9 @@ namespace skelmora {
 // afterwards, in the open menu, which takes an Alt as the key that closes the menus. Under load,
 // or with a reader slow to answer, the menu closed as it opened. This ignores a held-back Alt
 // that reaches an open menu when Alt has not gone down since the menu opened; an Alt pressed in
-// the menu still closes it. Every menu bar the toolkit builds starts it.
+// the menu still closes it. Alt alone, let go before the reader answered, is seen by the menu bar
+// once, not again as Qt hands it on: the titles stay entered. Every menu bar the toolkit builds
+// starts it.
 void ignoreAltsHeldBackPastAMenu();
 
 }  // namespace skelmora

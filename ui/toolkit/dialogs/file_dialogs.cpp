@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -134,6 +135,17 @@ public:
             }
         }
         QFileDialog::accept();
+    }
+
+    // A held-back Return can reach the dialog after the keys typed before it have opened the
+    // file name completer's list. Qt gives a popup's activation back to the window it came
+    // from, and a popup still open as its dialog goes leaves the program with no active window
+    // at all: the keyboard nowhere until something else is activated. The list closes first.
+    void done(int result) override {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+        QFileDialog::done(result);
     }
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/toolkit/forms/form_builder.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
@@ -191,8 +193,23 @@ bool canBeChosen(const QAction* action) {
     return action->isVisible() && action->isEnabled() && !action->isSeparator();
 }
 
+void openWithFirstItem(QMenuBar* bar, QAction* title) {
+    bar->setActiveAction(title);
+    QMenu* menu = title->menu();
+    for (QAction* item : menu->actions()) {
+        if (canBeChosen(item)) {
+            menu->setActiveAction(item);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
+// F10 presses the first title's access key for the user: the menu bar then walks its titles by
+// the keyboard as after Alt, and tells screen readers which item is selected; opened any other
+// way, the arrows would move the menus while screen readers heard of the control behind them.
+// Queued, so as not to press a key from inside the dispatch of another.
 void openFirstMenuWithF10(QMenuBar* bar) {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F10), bar);
     QObject::connect(key, &QShortcut::activated, bar, [bar] {
@@ -200,17 +217,57 @@ void openFirstMenuWithF10(QMenuBar* bar) {
             if (!canBeChosen(title) || !title->menu()) {
                 continue;
             }
-            bar->setActiveAction(title);
-            QMenu* menu = title->menu();
-            for (QAction* item : menu->actions()) {
-                if (canBeChosen(item)) {
-                    menu->setActiveAction(item);
-                    break;
-                }
+            const QKeySequence accessKey = QKeySequence::mnemonic(title->text());
+            if (accessKey.isEmpty()) {
+                openWithFirstItem(bar, title);
+                return;
             }
+            QMetaObject::invokeMethod(
+                bar,
+                [bar, press = accessKey[0]] {
+                    QWidget* focus = QApplication::focusWidget();
+                    QKeyEvent event(QEvent::KeyPress, press.key(), press.keyboardModifiers());
+                    QApplication::sendEvent(focus ? focus : bar->window(), &event);
+                },
+                Qt::QueuedConnection);
             return;
         }
     });
+}
+
+namespace {
+
+// The menu bar holds the keyboard while the keyboard walks its titles with no menu open; a
+// press of a mouse button anywhere else in its window ends the walk, as Escape does, and gives
+// the keyboard back where it was. The press itself goes on to whatever it was on.
+class MenuBarLeftByAClick final : public QObject {
+public:
+    explicit MenuBarLeftByAClick(QMenuBar* bar) : QObject(bar), bar_(bar) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && bar_->hasFocus() &&
+            !QApplication::activePopupWidget() && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->window() == bar_->window() && widget != bar_ &&
+                !bar_->isAncestorOf(widget)) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(bar_, &escape);
+            }
+        }
+        return false;
+    }
+
+private:
+    QMenuBar* bar_;
+};
+
+}  // namespace
+
+void leaveMenuBarOnAClickElsewhere(QMenuBar* bar) {
+    new MenuBarLeftByAClick(bar);
 }
 
 FormTimer* buildTimer(QObject* owner, std::string_view name, int intervalMs, bool enabled) {

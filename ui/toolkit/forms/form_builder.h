@@ -89,10 +89,15 @@ QAction* buildMenuEntry(QMenuBar* bar, QAction* parent, std::string_view name,
 // not a shortcut of any menu item.
 void openFirstMenuWithF10(QMenuBar* bar);
 
+// A click elsewhere in the window leaves the menu bar that the keyboard walks (after Alt, with
+// no menu open), as Escape does.
+void leaveMenuBarOnAClickElsewhere(QMenuBar* bar);
+
 // Builds a menu table into `bar`; a menu's own action stands for Menu entries.
 template <class Id, std::size_t N>
 MenuItems<Id, N> buildMenus(QMenuBar* bar, const std::array<MenuRow<Id>, N>& table) {
     openFirstMenuWithF10(bar);
+    leaveMenuBarOnAClickElsewhere(bar);
     ignoreAltsHeldBackPastAMenu();
     std::array<QAction*, N> built{};
     for (std::size_t i = 0; i < N; ++i) {
