@@ -18,9 +18,6 @@ pattern="\\b($number)( rune)? ($counted)\\b"
 # in step; the packaging's descriptions say what the package holds as released.
 mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.sh' '*.py' '*.cmake' 'CMakeLists.txt' '*.md' |
     grep -Ev '^(assets|packaging)/')
-# The end-to-end and AT-SPI drivers still count the help texts they read; they are to take
-# them from the design file the build writes (its "help" lines), as they take the spreads.
-mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -Ev '^tests/(e2e|atspi)/')
 if grep -nwiE "$pattern" -- "${files[@]}"; then
     echo "check-counts: the lines above count what a new spread or help text changes;" \
         "say \"every\" or \"each\" instead" >&2

@@ -72,8 +72,8 @@ SPREAD_ORDERS=()
 for i in "${!SPREAD_CAPTIONS[@]}"; do
     SPREAD_ORDERS+=("${SPREAD_NAMES[i]:-${SPREAD_CAPTIONS[i]}}")
 done
-# The help texts: one for each spread, under its caption, and two on the runes at large.
-HELP_PANELS=("${SPREAD_CAPTIONS[@]}" "Using Runes" "History of Runes")
+# The help texts, each read by its Instructions item's caption.
+HELP_PANELS=("${HELP_CAPTIONS[@]}")
 
 # --- the private desktop -----------------------------------------------------------------------
 
@@ -402,7 +402,7 @@ hovered_reads_as_panel() {
     stone_reads_as_panel "$(stones | NAME=$1 awk -F'\t' '$5 == ENVIRON["NAME"]')"
 }
 
-# help_panels_showing NAME: of the six help panels, only NAME shows, and all six are named.
+# help_panels_showing NAME: of the help panels, only NAME shows, and every one is named.
 help_panels_showing() {
     local all shown
     all=$(awk -F'\t' '$2 == "text" && $5 != "" { print $5 }' "$WORK/tree.tsv" | sort)

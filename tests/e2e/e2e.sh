@@ -298,7 +298,7 @@ description_shown() {
     ((MEANING_DARK <= 3)) || { WHY="a meaning line shows ($MEANING_DARK dark pixels)"; return 1; }
 }
 
-# The six help boxes share one place.
+# The help boxes share one place.
 help_percent() {
     place txtHelpOdin
     local n
