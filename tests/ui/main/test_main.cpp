@@ -1019,8 +1019,8 @@ void TestMain::everyTextReadsOnEveryDesktop() {
             faults << state + QStringLiteral(": ") + fault;
         }
     };
-    for (const SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune,
-                                    SpreadKind::RunicCross, SpreadKind::ThreeLife}) {
+    for (const SpreadInfo& info : SpreadCatalogue::spreads()) {
+        const SpreadKind spread = info.kind;
         f.choose(spread);
         f.cast();
         for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
@@ -1070,8 +1070,8 @@ void TestMain::everyFocusMarkShowsOnEveryDesktop() {
     const auto takeFocus = [](QWidget* label, Qt::FocusReason reason) {
         static_cast<CaptionLabel*>(label)->takeFocus(reason);
     };
-    for (const SpreadKind spread : {SpreadKind::OdinsRune, SpreadKind::ThreeRune,
-                                    SpreadKind::RunicCross, SpreadKind::ThreeLife}) {
+    for (const SpreadInfo& info : SpreadCatalogue::spreads()) {
+        const SpreadKind spread = info.kind;
         f.choose(spread);
         f.cast();
         controls += static_cast<int>(keyboardControls(&f.main).size());
@@ -1089,8 +1089,11 @@ void TestMain::everyFocusMarkShowsOnEveryDesktop() {
         QVERIFY(keyboardControls(&f.main).contains(f.main.helpBox(panel)));
         faults << focusMarkFaults(f.main.helpBox(panel));
     }
-    // Cast Runes and the stones of every spread, every description.
-    QCOMPARE(controls, 4 + 1 + 3 + 6 + 5 + 14);
+    // Cast Runes and the stones of every spread, every description, as the design has them.
+    const auto described = std::ranges::count_if(
+        kDesignPositions, [](const DesignPosition& position) { return !position.item.empty(); });
+    QCOMPARE(controls, static_cast<int>(kDesignSpreads.size() + kDesignPositions.size()) +
+                           static_cast<int>(described));
     for (const QString& fault : faults) {
         qWarning().noquote() << fault;
     }
