@@ -32,6 +32,10 @@ QString cannotLoad(const QString& path, const SpreadFileError& error) {
         case SpreadFileError::Kind::NotASpreadFile:
             break;
     }
+    if (const std::optional<QString> copy = earlierCopyLeftBeside(path)) {
+        return toQString(messages::kNotASpreadFileCopyKept)
+            .arg(QFileInfo(path).fileName(), error.reason, *copy);
+    }
     return toQString(messages::kNotASpreadFile).arg(QFileInfo(path).fileName(), error.reason);
 }
 

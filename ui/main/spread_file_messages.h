@@ -23,5 +23,10 @@ inline constexpr std::string_view kMissing = "File doesn't exist";
 inline constexpr std::string_view kUnreadable = "%1 could not be read:\r\n%2.";
 // %1: the file's name, %2: what in it is not as Save writes it.
 inline constexpr std::string_view kNotASpreadFile = "%1 is not a Rune spread file:\r\n%2.";
+// The same, where a save of it was cut short. %3: the copy of the file as it was before, beside
+// it.
+inline constexpr std::string_view kNotASpreadFileCopyKept =
+    "%1 is not a Rune spread file:\r\n%2; a save of it was cut short, and the file as it was "
+    "before is kept beside it as %3.";
 
 }  // namespace skelmora::spread_file_messages

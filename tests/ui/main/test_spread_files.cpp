@@ -13,8 +13,10 @@
 #include <QtTest>
 #include <functional>
 
+#include "io/spread_file.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
+#include "tests/support/traced_child.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/qt_settings.h"
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void titleBarShowsTheCaptionExactly();
     void slotsWithoutARune();
     void failedSaveKeepsTheEarlierFile();
+    void saveCutShortIsToldAndMended();
     void dialogsStartInTheFolderLastUsed();
     void nameTooLongForTheDisk();
 };
@@ -466,6 +469,46 @@ void TestSpreadFiles::failedSaveKeepsTheEarlierFile() {
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
     QCOMPARE(f.shownControls().size(), 12);
+}
+
+// A save in place killed between its write and its cut to length leaves a file that does not
+// read, and the earlier file beside it: Load says where that is, and the next Save makes the file
+// whole and clears the copy away.
+void TestSpreadFiles::saveCutShortIsToldAndMended() {
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    const QString path = f.path(QStringLiteral("cast.spd"));
+    const QString copy = f.path(QStringLiteral(".cast.spd.skelmora-earlier"));
+    // Longer than the cast that goes over it; a second name keeps the file where it is.
+    const QByteArray earlier("\"Three Life Spread\"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n27\r\n");
+    write(path, earlier);
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(f.path(QStringLiteral("also.spd"))).constData()),
+             0);
+    bool mixed = false;
+    for (int step = 1; !mixed; ++step) {
+        QFile::remove(copy);
+        write(path, earlier);
+        const testing::TracedRun run =
+            testing::runKilledAtStep([&] { saveSpreadFile(path, kRunicCross); }, step);
+        QVERIFY2(run.killed, "no step of the save left the file half-written");
+        mixed = contentsOf(path) != earlier && contentsOf(path) != kRunicCross;
+    }
+    QCOMPARE(contentsOf(copy), earlier);
+
+    f.load(path);
+    QCOMPARE(f.fakes.messages.shown,
+             QStringList{"cast.spd is not a Rune spread file:\r\nit goes on after line 7; a save "
+                         "of it was cut short, and the file as it was before is kept beside it as "
+                         ".cast.spd.skelmora-earlier."});
+    f.main.DoCastRunes();
+    f.save(path);
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+    QCOMPARE(contentsOf(path), kRunicCross);
+    QCOMPARE(
+        QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"also.spd", "cast.spd"}));
 }
 
 // With the real dialogs: each starts where the last one was left, Save or Load, and nothing of it
