@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "io/spread_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
 #include "tests/support/traced_child.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void slotsWithoutARune();
     void failedSaveKeepsTheEarlierFile();
     void saveCutShortIsToldAndMended();
+    void bitNotKeptIsTold();
     void dialogsStartInTheFolderLastUsed();
     void nameTooLongForTheDisk();
 };
@@ -509,6 +511,37 @@ void TestSpreadFiles::saveCutShortIsToldAndMended() {
     QCOMPARE(
         QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         (QStringList{"also.spd", "cast.spd"}));
+}
+
+// The user's own file in a group the user is not in, with its set-group bit, written in place:
+// the system drops the bit, and Save says so once the cast is saved.
+void TestSpreadFiles::bitNotKeptIsTold() {
+    if (::geteuid() != 0) {
+        QSKIP("only root can give a file a group its owner is not in");
+    }
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    QVERIFY(QFile::setPermissions(
+        f.folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
+    const QString path = f.path(QStringLiteral("cast.spd"));
+    write(path, kRunicCross);
+    QVERIFY(testing::handOverToNobody(f.folder.path()));
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), testing::kNobody, 0), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02775), 0);
+    const testing::ChildOutcome outcome = testing::inChild([&f, &path] {
+        if (!testing::becomeNobody()) {
+            ::_exit(2);
+        }
+        f.save(path);
+        return f.fakes.messages.shown.join(u'|').toUtf8();
+    });
+    QVERIFY(outcome.succeeded());
+    QCOMPARE(
+        QString::fromUtf8(outcome.output),
+        QStringLiteral("The Rune spread was saved to cast.spd, but not all of the earlier file "
+                       "could be kept:\r\nits set-group-ID bit is lost."));
+    QCOMPARE(contentsOf(path), kRunicCross);
 }
 
 // With the real dialogs: each starts where the last one was left, Save or Load, and nothing of it
