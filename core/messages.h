@@ -40,6 +40,7 @@ enum class Message {
     Missing,
     Unreadable,
     NotASpreadFile,
+    NotASpreadFileCopyKept,
     SavedButNotKept,
     NothingCast,
     NoPrinter,
@@ -57,12 +58,12 @@ struct MessageRow {
     Message id;
     std::string_view name;
     std::string_view text;
-    std::array<Argument, 2> arguments;
+    std::array<Argument, 3> arguments;
     // A question, answered Yes or No; else a notice with an OK button.
     bool question;
 };
 
-inline constexpr std::array<MessageRow, 16> kMessages{{
+inline constexpr std::array<MessageRow, 17> kMessages{{
     {Message::CastFirst,
      "CastFirst",
      "You have to Cast the Runes first\r\nin order to save a Rune spread!",
@@ -84,6 +85,13 @@ inline constexpr std::array<MessageRow, 16> kMessages{{
      "NotASpreadFile",
      "%1 is not a Rune spread file:\r\n%2.",
      {Argument::FileName, Argument::ContentReason},
+     false},
+    // The same, where a save of it was cut short: %3 is the copy of the file as it was before.
+    {Message::NotASpreadFileCopyKept,
+     "NotASpreadFileCopyKept",
+     "%1 is not a Rune spread file:\r\n%2; a save of it was cut short, and the file as it was "
+     "before is kept beside it as %3.",
+     {Argument::FileName, Argument::ContentReason, Argument::FileName},
      false},
     {Message::SavedButNotKept,
      "SavedButNotKept",

@@ -610,6 +610,19 @@ QByteArray earlierCopyBeside(const QByteArray& target) {
     return folderOf(target) + '/' + fixedHiddenName(name, ".earlier");
 }
 
+std::optional<QString> earlierCopyLeftBeside(const QString& path) {
+    const std::variant<QByteArray, int> found = finalTarget(QFile::encodeName(path));
+    if (!std::holds_alternative<QByteArray>(found)) {
+        return std::nullopt;
+    }
+    const QByteArray copy = earlierCopyBeside(std::get<QByteArray>(found));
+    struct stat status {};
+    if (::lstat(copy.constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return QFile::decodeName(nameOf(copy));
+}
+
 bool lockOpenFile(int fd, bool forWriting) {
     struct flock lock {};
     lock.l_type = forWriting ? F_WRLCK : F_RDLCK;

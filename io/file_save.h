@@ -43,6 +43,10 @@ SaveOutcome saveFile(const QString& path, const QByteArray& bytes, qsizetype lar
 QByteArray newFileBeside(const QByteArray& target);
 QByteArray earlierCopyBeside(const QByteArray& target);
 
+// The name of the copy of the earlier file that a save of `path` cut short left beside it, if
+// there is one.
+std::optional<QString> earlierCopyLeftBeside(const QString& path);
+
 // Takes a lock on the open file `fd` that a save in place holds while it writes: shared for a
 // reader, which then never sees the file half-written. Waits up to kLockPatience for another
 // program's lock. False when the lock could not be had because another holds it.

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -136,6 +137,7 @@ enum class SaveTrap {
     SymlinkLoop,
     NewFileInAppendOnlyFolder,
     ShorterInAppendOnlyFolder,
+    RunningProgram,
 };
 enum class Kept {
     PlainFile,
@@ -827,6 +829,8 @@ void TestIo::failedSaveKeepsTheEarlierFile_data() {
         << SaveTrap::ShorterInAppendOnlyFolder
         << "the folder is marked append-only, so no copy of the file can be kept beside it while "
            "it is written over";
+    QTest::newRow("a program that is running")
+        << SaveTrap::RunningProgram << "the file is a program that is running";
     QTest::newRow("a shorter cast, in place, in a folder that takes no copy")
         << SaveTrap::ShorterInReadOnlyFolder
         << "it can only be written over where it is, and the folder takes no copy of it to keep "
@@ -850,6 +854,11 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
     QVERIFY(writeFile(earlier, earlierBytes));
 
     const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    QProcess running;
+    const auto stopRunning = qScopeGuard([&running] {
+        running.kill();
+        running.waitForFinished();
+    });
     // A second name keeps the save from putting a new file in its place.
     const auto secondName = [&earlier, &folder] {
         return hardLink(earlier, folder + QStringLiteral("/also.spd"));
@@ -932,6 +941,16 @@ void TestIo::failedSaveKeepsTheEarlierFile() {
             target = folder + QStringLiteral("/a.spd");
             QVERIFY(link(QStringLiteral("b.spd"), target));
             QVERIFY(link(QStringLiteral("a.spd"), folder + QStringLiteral("/b.spd")));
+            break;
+        case SaveTrap::RunningProgram:
+            QVERIFY(QFile::remove(earlier));
+            QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), earlier));
+            earlierBytes = contentsOf(earlier);
+            QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::ExeOther |
+                                                       QFile::ReadOther));
+            running.start(earlier, {QStringLiteral("30")});
+            QVERIFY(running.waitForStarted());
             break;
         case SaveTrap::NewFileInAppendOnlyFolder:
         case SaveTrap::ShorterInAppendOnlyFolder:

@@ -27,6 +27,14 @@ inline QString unreadable(const QString& file, const QString& reason) {
 inline QString notASpreadFile(const QString& file, const QString& reason) {
     return QStringLiteral("%1 is not a Rune spread file:\r\n%2.").arg(file, reason);
 }
+// The same, where a save of it was cut short and left the file as it was before beside it.
+inline QString notASpreadFileCopyKept(const QString& file, const QString& reason,
+                                      const QString& copy) {
+    return QStringLiteral(
+               "%1 is not a Rune spread file:\r\n%2; a save of it was cut short, and the file as "
+               "it was before is kept beside it as %3.")
+        .arg(file, reason, copy);
+}
 // Saved, but a part of the earlier file ("its set-group-ID bit") could not be kept.
 inline QString savedButNotKept(const QString& file, const QString& part) {
     return QStringLiteral(
@@ -106,6 +114,7 @@ inline std::vector<Pattern> patterns() {
         {"Missing", kMissing},
         {"Unreadable", unreadable(one, two)},
         {"NotASpreadFile", notASpreadFile(one, two)},
+        {"NotASpreadFileCopyKept", notASpreadFileCopyKept(one, two, QStringLiteral("%3"))},
         {"SavedButNotKept", savedButNotKept(one, two)},
         {"NothingCast", kNothingCast},
         {"NoPrinter", kNoPrinter},

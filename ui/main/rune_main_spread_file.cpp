@@ -29,6 +29,10 @@ QString cannotLoad(const QString& path, const SpreadFileError& error) {
         case SpreadFileError::Kind::NotASpreadFile:
             break;
     }
+    if (const std::optional<QString> copy = earlierCopyLeftBeside(path)) {
+        return messageText(Message::NotASpreadFileCopyKept)
+            .arg(QFileInfo(path).fileName(), error.reason, *copy);
+    }
     return messageText(Message::NotASpreadFile).arg(QFileInfo(path).fileName(), error.reason);
 }
 

@@ -13,9 +13,12 @@
 #include <QtTest>
 #include <functional>
 
+#include "io/spread_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/events.h"
 #include "tests/support/main_window.h"
 #include "tests/support/messages.h"
+#include "tests/support/traced_child.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/desktop/qt_settings.h"
 #include "ui/toolkit/dialogs/file_dialogs.h"
@@ -107,6 +110,8 @@ private Q_SLOTS:
     void titleBarShowsTheCaptionExactly();
     void slotsWithoutARune();
     void failedSaveKeepsTheEarlierFile();
+    void saveCutShortIsToldAndMended();
+    void bitNotKeptIsTold();
     void dialogsStartInTheFolderLastUsed();
     void nameTooLongForTheDisk();
 };
@@ -466,6 +471,76 @@ void TestSpreadFiles::failedSaveKeepsTheEarlierFile() {
     QCOMPARE(f.main.windowTitle(), "Runic Cross");
     QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
     QCOMPARE(f.shownControls().size(), 12);
+}
+
+// A save in place killed between its write and its cut to length leaves a file that does not
+// read, and the earlier file beside it: Load says where that is, and the next Save makes the file
+// whole and clears the copy away.
+void TestSpreadFiles::saveCutShortIsToldAndMended() {
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    const QString path = f.path(QStringLiteral("cast.spd"));
+    const QString copy = f.path(QStringLiteral(".cast.spd.skelmora-earlier"));
+    // Longer than the cast that goes over it; a second name keeps the file where it is.
+    const QByteArray earlier("\"Three Life Spread\"\r\n12\r\n3\r\n38\r\n20\r\n9\r\n27\r\n");
+    write(path, earlier);
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(f.path(QStringLiteral("also.spd"))).constData()),
+             0);
+    bool mixed = false;
+    for (int step = 1; !mixed; ++step) {
+        QFile::remove(copy);
+        write(path, earlier);
+        const testing::TracedRun run =
+            testing::runKilledAtStep([&] { saveSpreadFile(path, kRunicCross); }, step);
+        QVERIFY2(run.killed, "no step of the save left the file half-written");
+        mixed = contentsOf(path) != earlier && contentsOf(path) != kRunicCross;
+    }
+    QCOMPARE(contentsOf(copy), earlier);
+
+    f.load(path);
+    QCOMPARE(f.fakes.messages.shown,
+             QStringList{messages::notASpreadFileCopyKept("cast.spd", "it goes on after line 7",
+                                                          ".cast.spd.skelmora-earlier")});
+    f.main.DoCastRunes();
+    f.save(path);
+    QCOMPARE(f.fakes.messages.shown.size(), 1);
+    QCOMPARE(contentsOf(path), kRunicCross);
+    QCOMPARE(
+        QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"also.spd", "cast.spd"}));
+}
+
+// The user's own file in a group the user is not in, with its set-group bit, written in place:
+// the system drops the bit, and Save says so once the cast is saved.
+void TestSpreadFiles::bitNotKeptIsTold() {
+    if (::geteuid() != 0) {
+        QSKIP("only root can give a file a group its owner is not in");
+    }
+    Fixture f;
+    f.choose(SpreadKind::RunicCross);
+    f.cast();
+    QVERIFY(QFile::setPermissions(
+        f.folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
+    const QString path = f.path(QStringLiteral("cast.spd"));
+    write(path, kRunicCross);
+    QVERIFY(testing::handOverToNobody(f.folder.path()));
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), testing::kNobody, 0), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02775), 0);
+    const testing::ChildOutcome outcome = testing::inChild([&f, &path] {
+        if (!testing::becomeNobody()) {
+            ::_exit(2);
+        }
+        f.save(path);
+        return f.fakes.messages.shown.join(u'|').toUtf8();
+    });
+    QVERIFY(outcome.succeeded());
+    QCOMPARE(
+        QString::fromUtf8(outcome.output),
+        QStringLiteral("The Rune spread was saved to cast.spd, but not all of the earlier file "
+                       "could be kept:\r\nits set-group-ID bit is lost."));
+    QCOMPARE(contentsOf(path), kRunicCross);
 }
 
 // With the real dialogs: each starts where the last one was left, Save or Load, and nothing of it
