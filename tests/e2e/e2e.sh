@@ -845,8 +845,9 @@ step_captions() {
     wait_screen cast-odin-again 10 stones_shown odin
 }
 
-# Qt's own highlight colour, which the program's style draws a selected menu title in.
-HIGHLIGHT_RGB=(48 140 198)
+# The colour the program's style draws a selected menu title in: Qt's own highlight (48, 140,
+# 198), darkened along its hue until the title's white text reads on it.
+HIGHLIGHT_RGB=(37 108 153)
 
 # Sets TITLE_BOX to the box of the highlighted menu title, over the menu bar ("X Y W H").
 highlighted_title() {
