@@ -1040,6 +1040,14 @@ void TestMain::everyTextReadsOnEveryDesktop() {
         menu->popup(f.main.mapToGlobal(QPoint(10, 10)));
         QTRY_VERIFY(menu->isVisible());
         check(menu->title(), menu);
+        // Its first item as the keyboard selects it.
+        for (QAction* item : menu->actions()) {
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                menu->setActiveAction(item);
+                check(menu->title() + QStringLiteral(", ") + item->text(), menu);
+                break;
+            }
+        }
         menu->hide();
     }
     for (const QString& fault : faults) {

@@ -620,6 +620,8 @@ void TestSplash::everyTextReadsOnEveryDesktop() {
     about.unloadForExit();
     TimerForm& splash = f.startUp();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    // Nothing there takes the keyboard's focus; whatever came to would be checked.
+    faults << focusMarkFaultsOfWindow(&splash);
     QStringList notice = unreadableTexts(&splash);
     splash.timer(SplashTimer::Timer2)->tick();
     notice << unreadableTexts(&splash);

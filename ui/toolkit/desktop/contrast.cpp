@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace skelmora {
@@ -21,10 +22,16 @@ double ratioOfLuminances(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-double lowestRatio(double luminance, const std::vector<double>& behind) {
+// The lowest ratio against a sorted list of luminances is the one against its nearest
+// neighbour below or above.
+double lowestRatio(double luminance, const std::vector<double>& sorted) {
+    const auto above = std::lower_bound(sorted.begin(), sorted.end(), luminance);
     double lowest = 21;
-    for (double each : behind) {
-        lowest = std::min(lowest, ratioOfLuminances(luminance, each));
+    if (above != sorted.end()) {
+        lowest = std::min(lowest, ratioOfLuminances(luminance, *above));
+    }
+    if (above != sorted.begin()) {
+        lowest = std::min(lowest, ratioOfLuminances(luminance, *std::prev(above)));
     }
     return lowest;
 }
@@ -40,6 +47,7 @@ QColor readableColour(const QColor& wanted, const QList<QColor>& behind, double 
     for (const QColor& colour : behind) {
         luminances.push_back(relativeLuminance(colour));
     }
+    std::sort(luminances.begin(), luminances.end());
     if (lowestRatio(relativeLuminance(wanted), luminances) >= ratio) {
         return wanted;
     }

@@ -164,7 +164,15 @@ FocusMark::Look FocusMark::lookFor(const QWidget& control, const QRect& band, Li
     QWidget* window = control.window();
     const QRect around(control.mapTo(window, band.topLeft()) - QPoint(1, 1),
                        band.size() + QSize(2, 2));
-    const QImage shown = window->grab(around).toImage();
+    // Only the ring along the edge the mark runs on: a window draws every control under a part
+    // of it for its picture, the more the larger the part.
+    constexpr int kRing = 4;
+    const qreal ratio = window->devicePixelRatioF();
+    QImage shown((QSizeF(around.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(Qt::transparent);
+    const QRegion ring = QRegion(around) - QRegion(around.adjusted(kRing, kRing, -kRing, -kRing));
+    window->render(&shown, QPoint(), ring, QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (shown.isNull()) {
         return {highlight, {}, line};
     }
@@ -187,8 +195,13 @@ FocusMark::Look FocusMark::lookFor(const QWidget& control, const QRect& band, Li
         }
     };
     for (int y = 0; y < shown.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
         for (int x = 0; x < shown.width(); ++x) {
-            const QRgb colour = shown.pixel(x, y) | 0xff000000u;
+            if (inner.contains(x, y)) {
+                x = inner.right();
+                continue;
+            }
+            const QRgb colour = row[x] | 0xff000000u;
             if (!covered.contains(x, y)) {
                 note(colour, seenOutside, outside);
             } else if (!under.contains(x, y)) {
