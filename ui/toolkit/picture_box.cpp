@@ -59,7 +59,7 @@ void PictureBox::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         Q_EMIT focused();
     }
-    Q_EMIT focusArrived();
+    Q_EMIT focusArrived(event->reason());
 }
 
 void PictureBox::focusOutEvent(QFocusEvent* event) {
