@@ -7,6 +7,7 @@
 # their ids on any exit.
 #
 # Usage: ways-back.sh PROGRAM
+#   WAYS=TEXT walks only the ways whose names hold TEXT.
 set -Eeuo pipefail
 
 if (($# != 1)); then
@@ -49,6 +50,7 @@ for pass in quick slow; do
     step "every way back, the registry $pass"
     args=("$WORK" "$REGISTRY" "$WORK/program.log")
     [[ $pass == slow ]] && args+=(--slow --exit)
+    [[ -n ${WAYS:-} ]] && args+=("--only=$WAYS")
     /usr/bin/python3 "$HERE/ways_back.py" "${args[@]}" ||
         fail "see above; the program's last words:
 $(grep -v keyEventError "$WORK/program.log" | tail -n 5 | sed 's/^/  /')"

@@ -12,9 +12,10 @@ screen reader got names it.
 With --slow the registry is stopped around the keys of every way, as a screen reader slow to
 answer for them is, so that Qt holds every key back and hands it on late.
 
-Usage: ways_back.py WORK REGISTRY_PID PROGRAM_LOG [--slow] [--exit]
-  WORK a folder for the files the walk saves and loads; --exit ends with File > Exit. It prints
-  one line per way walked.
+Usage: ways_back.py WORK REGISTRY_PID PROGRAM_LOG [--slow] [--exit] [--only=TEXT]
+  WORK a folder for the files the walk saves and loads; --exit ends with File > Exit; --only
+  walks only the ways whose names hold TEXT (what they start from is set up all the same). It
+  prints one line per way walked.
 """
 import ctypes
 import os
@@ -334,18 +335,16 @@ class Walk:
         wait_for("the focus mark on the %s" % describe(acc), same, 3)
 
     def tells_what_shows(self, focus):
-        """A stone with the focus tells its rune's interpretation only while the reading panel
-        shows it."""
+        """A stone given the focus back tells its rune alone: nothing of its reading comes into
+        view that way, and its interpretation, shown or not, is not read again."""
         if focus.getRole() != pyatspi.ROLE_IMAGE:
             return
         told = focus.description
-        if ". " not in told:
-            return
-        interpretation = told.split(". ", 1)[1]
-        shown = self.find(self.main, pyatspi.ROLE_LABEL, interpretation, showing=True)
-        if shown is None:
-            raise Failure("the %s tells its interpretation, which the screen does not show: "
-                          "\"%s...\"" % (describe(focus), told[:60]))
+        if ". " in told:
+            shown = self.find(self.main, pyatspi.ROLE_LABEL, told.split(". ", 1)[1],
+                              showing=True)
+            raise Failure("the %s tells its whole reading again (%s): \"%s...\"" % (
+                describe(focus), "shown" if shown else "which does not show", told[:60]))
 
     def came_back(self, name, expected):
         focus = self.main_is_back(expected)
@@ -425,6 +424,25 @@ class Walk:
             raise Failure("Tab never reached the button \"%s\" of the %s" % (name,
                                                                             describe(window)))
         self.keys("space")
+
+    def alert_told(self, mark):
+        """The message since `mark` came up as an active alert, told so to screen readers, with
+        its text to read: a reader that hears of its button alone says only "OK push button"."""
+        alert = self.window_up(pyatspi.ROLE_ALERT, APP)
+
+        def told():
+            if not any(e[1].startswith("window:activate") and e[2] == pyatspi.ROLE_ALERT
+                       for e in self.told.since(mark)):
+                raise Failure("no window:activate event for it; events: %s" % ", ".join(
+                    "%s %s" % (e[1], describe(e[4])) for e in self.told.since(mark)
+                    if not e[1].startswith("object:state-changed:focused")))
+            texts = [label.name for label in pyatspi.findAllDescendants(
+                alert, lambda acc: acc is not None and acc.getRole() == pyatspi.ROLE_LABEL and
+                acc.getState().contains(pyatspi.STATE_SHOWING)) if label.name]
+            if not texts:
+                raise Failure("it shows no text")
+            return alert
+        return wait_for("the message told with its text", told, 5)
 
     def gone(self, role, name):
         wait_for("the %s \"%s\" gone" % (role_name(role), name),
@@ -557,6 +575,8 @@ class Walk:
     def way_back(self, name, go, back_to=None):
         """Walks one way: `go` opens something and closes it; the main window must then be as
         it was, or with the focus on `back_to`."""
+        if self.only and self.only not in name:
+            return None
         before = self.where()
         go()
         return self.came_back(name, back_to or before)
@@ -807,8 +827,9 @@ def message_ways(walk, title, open_it, back_to):
     walk_message = {}
 
     def learn():
+        mark = walk.told.mark()
         open_it()
-        alert = walk.window_up(pyatspi.ROLE_ALERT, APP)
+        alert = walk.alert_told(mark)
         walk_message["buttons"] = walk.buttons_of(alert)
         walk.keys("Escape")
         walk.gone(pyatspi.ROLE_ALERT, APP)
@@ -816,8 +837,9 @@ def message_ways(walk, title, open_it, back_to):
 
     def close(how):
         def go():
+            mark = walk.told.mark()
             open_it()
-            alert = walk.window_up(pyatspi.ROLE_ALERT, APP)
+            alert = walk.alert_told(mark)
             if how in walk_message["buttons"]:
                 walk.press_button(alert, how)
             else:
@@ -864,8 +886,9 @@ def file_ways(walk, file_items, spreads):
 
     def print_then(close, then):
         def go():
+            mark = walk.told.mark()
             print_it()
-            alert = walk.window_up(pyatspi.ROLE_ALERT, APP)
+            alert = walk.alert_told(mark)
             if close in walk.buttons_of(alert):
                 walk.press_button(alert, close)
             else:
@@ -935,10 +958,12 @@ def file_ways(walk, file_items, spreads):
 def main():
     args = sys.argv[1:]
     flags = [arg for arg in args[3:]]
-    if len(args) < 3 or any(flag not in ("--slow", "--exit") for flag in flags):
+    if len(args) < 3 or any(flag not in ("--slow", "--exit") and not flag.startswith("--only=")
+                            for flag in flags):
         print(__doc__, file=sys.stderr)
         return 2
     walk = Walk(args[0], int(args[1]), args[2], "--slow" in flags)
+    walk.only = next((flag[len("--only="):] for flag in flags if flag.startswith("--only=")), "")
     started = time.monotonic()
     try:
         walk_every_way(walk)

@@ -132,7 +132,14 @@ void RuneMain::placeRune(PositionId position, RuneNumber number) {
     tellWhatTheStoneShows(position, number);
 }
 
-void RuneMain::tellWhatTheStoneShows(PositionId position) {
+// Tab brings the stone's reading into view with the focus, and the stone tells all of it. The
+// focus coming back to it from a menu, another window or a text closed with Escape brings
+// nothing new into view: the stone tells its rune alone, and a screen reader does not read a
+// whole interpretation again before whatever the user went for (Info's name, say).
+void RuneMain::focusArrivedOnStone(PositionId position, Qt::FocusReason reason) {
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+        readingToldBy_.reset();
+    }
     tellWhatTheStoneShows(position, slots_[SpreadCatalogue::position(position).slot]);
 }
 
@@ -144,7 +151,7 @@ void RuneMain::tellWhatTheStoneShows(PositionId position, RuneNumber number) {
     }
     setDescriptionForScreenReaders(
         positionImage(position),
-        readingShown_ == position
+        readingShown_ == position && readingToldBy_ == position
             ? spokenReading(number)
             : QStringLiteral("%1, %2").arg(toQString(rune->name), toQString(rune->meaning)));
 }
@@ -202,10 +209,8 @@ void RuneMain::enableKeyboardReading() {
             PictureBox* image = positionImage(id);
             image->setTakesKeyboardFocus(true);
             connect(image, &PictureBox::focused, this, [this, id] { pointerOverPosition(id); });
-            // However the focus comes back (a menu, a window, Escape), the stone tells what
-            // shows of it then.
             connect(image, &PictureBox::focusArrived, this,
-                    [this, id] { tellWhatTheStoneShows(id); });
+                    [this, id](Qt::FocusReason reason) { focusArrivedOnStone(id, reason); });
             setTabOrder(previous, image);
             previous = image;
             readingOrder << image;

@@ -91,9 +91,9 @@ public:
     // A rune's reading as screen readers hear it: "Dagaz, Breakthrough. " and its interpretation.
     QString spokenReading(RuneNumber number) const;
     // What a stone tells screen readers after its position's name: its rune's whole reading
-    // while the reading panel shows it, else the rune alone ("Dagaz, Breakthrough"), so that
-    // the ear gets no text the eye cannot see.
-    void tellWhatTheStoneShows(PositionId position);
+    // when that came into view with it (the pointer on it, Tab to it), else the rune alone
+    // ("Dagaz, Breakthrough"): the ear gets no text the eye cannot see, nor the same text again.
+    void focusArrivedOnStone(PositionId position, Qt::FocusReason reason);
     // "Cast Runes" tells screen readers which runes the board shows, in the order the spread is
     // read: "Runic Cross: Now, Dagaz; Past, Uruz (Reversed); ...".
     void describeBoard();
@@ -176,8 +176,9 @@ private:
     std::vector<QWidget*> allControls_;
     MenuItems<Menu, rune_main_design::kMenuCount> menus_;
     Announcement* announcement_ = nullptr;
-    // The position whose reading the reading panel shows, if any.
+    // The position whose reading the reading panel shows, if any, and the stone that tells it.
     std::optional<PositionId> readingShown_;
+    std::optional<PositionId> readingToldBy_;
     // Where the keyboard focus was before a help panel or a position's description took it.
     QPointer<QWidget> focusBeforeReading_;
     // Where it was when the About window hid the window.

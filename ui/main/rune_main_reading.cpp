@@ -13,6 +13,7 @@ void RuneMain::ShowPositionReading(PositionId id) {
     const SpreadPosition& position = SpreadCatalogue::position(id);
     PictureBox* image = positionImage(id);
     readingShown_ = id;
+    readingToldBy_ = id;
     // A slot without a rune leaves the picture and the texts as they were; the panel still shows.
     if (const auto rune = RuneCatalogue::byNumber(slots_[position.slot])) {
         placeRune(id, rune->number);

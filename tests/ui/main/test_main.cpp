@@ -692,7 +692,13 @@ void TestMain::screenReadersHearTheReading() {
     movePointerOver(future);
     QCOMPARE(spoken(future, QAccessible::Description),
              reading(38) + ". " + f.main.interpretation(38));
-    // A description in the panel instead: the focus coming back tells the rune alone again.
+    // The focus coming back from a menu brings nothing new into view: the rune alone, though
+    // the reading still shows.
+    QFocusEvent fromMenu(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(future, &fromMenu);
+    QCOMPARE(spoken(future, QAccessible::Description), reading(38));
+    // A description in the panel instead: the focus given back by Escape tells the rune alone.
+    movePointerOver(future);
     f.main.positionItem(PositionId::RunicCrossNow)->trigger();
     QFocusEvent back(QEvent::FocusIn, Qt::ShortcutFocusReason);
     QApplication::sendEvent(future, &back);

@@ -122,7 +122,7 @@ void PictureBox::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         Q_EMIT focused();
     }
-    Q_EMIT focusArrived();
+    Q_EMIT focusArrived(event->reason());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

@@ -37,7 +37,7 @@ Q_SIGNALS:
     void pointerMoved();
     void clicked();
     void focused();       // by Tab or Shift+Tab
-    void focusArrived();  // however it came, after focused()
+    void focusArrived(Qt::FocusReason reason);  // however it came, after focused()
 
 protected:
     void paintEvent(QPaintEvent* event) override;
