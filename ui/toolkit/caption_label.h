@@ -43,6 +43,7 @@ protected:
 
 private:
     void fitHeight();
+    void layOutTextNow();
     void showFocusMark();
 
     Rgb colour_ = kBlack;
