@@ -65,6 +65,10 @@ public:
     // Reading panel: one reading operation per position, named in the position table.
     void ShowPositionReading(PositionId position);
     void DoStrChkOdin() { ShowPositionReading(PositionId::OdinsRune); }
+    // What reading `positions` one after another leaves behind, with the reading panel kept
+    // hidden: each stone shows its slot's rune, the labels their base colours, and the panel the
+    // texts and picture of the last one read. The panel is neither shown nor laid out on the way.
+    void rereadPositions(const std::vector<PositionId>& positions);
     void DoStoreColors();
     void DoClearInterp();
     void ShowPositionDescription(PositionId position);
@@ -148,6 +152,8 @@ private:
     void showPositionsItemsOf(SpreadKind spread);
     void tellWhatTheStoneShows(PositionId position, RuneNumber number);
     void hideReadingPanel();
+    enum class ReadingLines { WithMeaning, WithoutMeaning };
+    void storeColours(ReadingLines lines);
     bool anyHelpPanelShown() const;
     void setLabelColour(PositionId position, bool highlighted);
     QSize outerSizeInTwips() const;

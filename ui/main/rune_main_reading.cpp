@@ -34,6 +34,36 @@ void RuneMain::ShowPositionReading(PositionId id) {
     }
 }
 
+void RuneMain::rereadPositions(const std::vector<PositionId>& positions) {
+    if (positions.empty()) {
+        return;
+    }
+    std::optional<RuneEntry> lastRead;
+    bool recolours = false;
+    for (PositionId id : positions) {
+        const SpreadPosition& position = SpreadCatalogue::position(id);
+        if (const auto rune = RuneCatalogue::byNumber(slots_[position.slot])) {
+            placeRune(id, rune->number);
+            lastRead = rune;
+        }
+        positionImage(id)->show();
+        recolours = recolours || id != PositionId::OdinsRune;
+    }
+    hideReadingPanel();
+    picture(Control::imgIntrp)->copyPictureFrom(*positionImage(positions.back()));
+    if (lastRead) {
+        label(Control::lblRuneName)->setText(toQString(lastRead->name));
+        label(Control::lblMeaning)->setText(toQString(lastRead->meaning));
+        label(Control::lblInterp)->setText(interpretation(lastRead->number));
+    }
+    if (recolours) {
+        for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
+            setLabelColour(position.id, false);
+        }
+        DoClearHelp();
+    }
+}
+
 void RuneMain::pointerOverPosition(PositionId id) {
     ShowPositionReading(id);
     if (id == PositionId::OdinsRune) {
@@ -64,6 +94,12 @@ void RuneMain::hideReadingPanel() {
 }
 
 void RuneMain::DoStoreColors() {
+    storeColours(ReadingLines::WithMeaning);
+}
+
+// A description has no meaning's line: shown only to be hidden again, it would be painted for
+// nothing once the paint after it is done.
+void RuneMain::storeColours(ReadingLines lines) {
     // Every spread's labels, whichever spread is current.
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         setLabelColour(position.id, false);
@@ -71,17 +107,16 @@ void RuneMain::DoStoreColors() {
     DoClearHelp();
     picture(Control::imgReadBak)->show();
     label(Control::lblRuneName)->show();
-    label(Control::lblMeaning)->show();
+    label(Control::lblMeaning)->setVisible(lines == ReadingLines::WithMeaning);
     label(Control::lblInterp)->show();
 }
 
 // Works before any cast: it reads no slot and leaves the board alone.
 void RuneMain::ShowPositionDescription(PositionId id) {
     readingShown_.reset();
-    DoStoreColors();
+    storeColours(ReadingLines::WithoutMeaning);
     setLabelColour(id, true);
     label(Control::lblRuneName)->setText(toQString(SpreadCatalogue::position(id).name));
-    label(Control::lblMeaning)->hide();
     picture(Control::imgIntrp)->hide();
     label(Control::lblInterp)->setText(descriptions_.at(static_cast<std::size_t>(id)));
 }

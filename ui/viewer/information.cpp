@@ -157,9 +157,7 @@ void Information::DoReplaceRunes() {
             slots[slot] = rune_[slot];
         }
         const std::vector<PositionId> order = rereadOrder(*spread);
-        for (PositionId id : order) {
-            main_.ShowPositionReading(id);
-        }
+        main_.rereadPositions(order);
         for (PositionId id : order) {
             if (CaptionLabel* label = main_.positionLabel(id)) {
                 label->show();

@@ -15,6 +15,7 @@
 #include "tests/support/focus_mark.h"
 #include "tests/support/main_window.h"
 #include "tests/support/main_window_design.h"
+#include "tests/support/paints.h"
 #include "tests/support/readability.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
@@ -154,6 +155,9 @@ private Q_SLOTS:
     void positionsItemsDescribeTheirPosition_data();
     void positionsItemsDescribeTheirPosition();
     void descriptionBeforeACastAndAfter();
+    void castPaintsEachStoneOnce_data();
+    void castPaintsEachStoneOnce();
+    void descriptionIsPaintedOnce();
 
     void helpPanelsOpenOneAtATime();
     void helpTextsFitTheirBoxes();
@@ -1405,6 +1409,63 @@ void TestMain::descriptionBeforeACastAndAfter() {
     movePointerOver(f.main.positionImage(PositionId::ThreeLifeBirth));
     QVERIFY(!f.main.label(Control::lblMeaning)->isHidden());
     QVERIFY(!f.main.picture(Control::imgIntrp)->isHidden());
+}
+
+void TestMain::castPaintsEachStoneOnce_data() {
+    QTest::addColumn<SpreadKind>("spread");
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        QTest::newRow(spread.identifier.data()) << spread.kind;
+    }
+}
+
+// A cast over a cast paints each stone once, and never the sky under a stone, which covers it.
+void TestMain::castPaintsEachStoneOnce() {
+    QFETCH(SpreadKind, spread);
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    f.choose(spread);
+    f.cast();
+    paintWhatIsDue();
+
+    const PaintCounter paints(f.main);
+    f.random.script({30, 1, 5, 40, 15, 22});
+    f.cast();
+    paintWhatIsDue();
+    for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+        const PictureBox* stone = f.main.positionImage(position.id);
+        QCOMPARE(paints.paintsOf(stone), 1);
+        QVERIFY2(!paints.paintedIn(f.main.centralWidget()).intersects(stone->geometry()),
+                 stone->objectName().toUtf8());
+    }
+}
+
+// Each Positions item after another paints its description once, over the clouds alone: neither
+// the sky under the clouds nor the meaning's line, which a description hides.
+void TestMain::descriptionIsPaintedOnce() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    const CaptionLabel* text = f.main.label(Control::lblInterp);
+    const PictureBox* clouds = f.main.picture(Control::imgReadBak);
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        f.choose(spread.kind);
+        f.cast();
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread.kind)) {
+            if (!f.main.positionItem(position.id)) {
+                continue;
+            }
+            paintWhatIsDue();
+            const PaintCounter paints(f.main);
+            f.main.positionItem(position.id)->trigger();
+            paintWhatIsDue();
+            QVERIFY(text->hasFocus());
+            QCOMPARE(paints.paintsOf(text), 1);
+            QCOMPARE(paints.paintsOf(clouds), 1);
+            QCOMPARE(paints.paintsOf(f.main.label(Control::lblMeaning)), 0);
+            QVERIFY(!paints.paintedIn(f.main.centralWidget()).intersects(clouds->geometry()));
+        }
+    }
 }
 
 void TestMain::helpPanelsOpenOneAtATime() {

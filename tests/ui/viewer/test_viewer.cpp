@@ -12,6 +12,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/focus_mark.h"
 #include "tests/support/main_window.h"
+#include "tests/support/paints.h"
 #include "tests/support/readability.h"
 #include "tests/support/runes.h"
 #include "ui/main/rune_main.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
 
     void closingGivesTheCastBack_data();
     void closingGivesTheCastBack();
+    void closingPaintsTheCastOnce_data();
+    void closingPaintsTheCastOnce();
     void choiceBeforeACastLeavesTheBoardEmpty_data();
     void choiceBeforeACastLeavesTheBoardEmpty();
     void captionNamingNoSpreadKeepsTheChoice();
@@ -489,6 +492,42 @@ void TestViewer::closingGivesTheCastBack() {
     f.closeViewer();
     QCOMPARE(f.board(), cast);
     QCOMPARE(f.text(Control::lblRuneName), lastRead);
+}
+
+void TestViewer::closingPaintsTheCastOnce_data() {
+    QTest::addColumn<SpreadKind>("spread");
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        QTest::newRow(spread.identifier.data()) << spread.kind;
+    }
+}
+
+// The cast comes back in one paint of each stone and label, and the reading panel, hidden before
+// and after, is not painted on the way, nor the sky where it would stand.
+void TestViewer::closingPaintsTheCastOnce() {
+    QFETCH(SpreadKind, spread);
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    f.choose(spread);
+    f.cast();
+    f.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.info()));
+    paintWhatIsDue();
+
+    const PaintCounter paints(f.main);
+    f.closeViewer();
+    paintWhatIsDue();
+    for (const SpreadPosition& position : SpreadCatalogue::positions(spread)) {
+        QCOMPARE(paints.paintsOf(f.main.positionImage(position.id)), 1);
+        if (const CaptionLabel* label = f.main.positionLabel(position.id)) {
+            QCOMPARE(paints.paintsOf(label), 1);
+        }
+    }
+    for (const QString& name : kRuneReading) {
+        QCOMPARE(paints.paintsOf(f.main.centralWidget()->findChild<QWidget*>(name)), 0);
+    }
+    const QRect panel = f.main.picture(Control::imgReadBak)->geometry();
+    QVERIFY(!paints.paintedIn(f.main.centralWidget()).intersects(panel));
 }
 
 void TestViewer::choiceBeforeACastLeavesTheBoardEmpty_data() {

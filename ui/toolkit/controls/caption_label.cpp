@@ -25,6 +25,16 @@ void CaptionLabel::setText(const QString& text) {
     if (growsDownward_) {
         fitHeight();
     }
+    layOutTextNow();
+}
+
+// The document of a focusable label is laid out when it is next needed: left to the paint, the
+// layout asks for the label to be painted once more, every line of it, after the paint is done.
+// Asked for the text's height, the label lays it out now, and is painted once.
+void CaptionLabel::layOutTextNow() {
+    if (focusPolicy() != Qt::NoFocus) {
+        heightForWidth(width());
+    }
 }
 
 void CaptionLabel::setTextColour(Rgb colour) {
@@ -58,6 +68,7 @@ void CaptionLabel::takeFocus(Qt::FocusReason reason) {
 
 void CaptionLabel::focusInEvent(QFocusEvent* event) {
     QLabel::focusInEvent(event);
+    layOutTextNow();
     focusMark_.focusIn(event->reason());
     showFocusMark();
 }

@@ -44,6 +44,7 @@ protected:
 
 private:
     void fitHeight();
+    void layOutTextNow();
     void showFocusMark();
 
     Rgb colour_ = kBlack;

@@ -77,7 +77,26 @@ PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(
 
 void PictureBox::setPicture(const QPixmap& picture) {
     picture_ = picture;
+    updateOpaqueness();
     update();
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateOpaqueness();
+}
+
+// A picture without transparency that covers the whole box hides whatever lies behind it, so
+// Qt need not paint the window under it first: a stone or the clouds are then drawn once, not
+// over the sky drawn there for nothing.
+void PictureBox::updateOpaqueness() {
+    const QSizeF natural = picture_.deviceIndependentSize();
+    const bool covers =
+        fit_ == PictureFit::Stretch || (natural.width() >= width() && natural.height() >= height());
+    const bool opaque = !picture_.isNull() && !picture_.hasAlphaChannel() && covers;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) {
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    }
 }
 
 void PictureBox::setBackgroundColour(Rgb colour) {

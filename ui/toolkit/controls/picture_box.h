@@ -36,16 +36,19 @@ public:
 Q_SIGNALS:
     void pointerMoved();
     void clicked();
-    void focused();       // by Tab or Shift+Tab
+    void focused();                             // by Tab or Shift+Tab
     void focusArrived(Qt::FocusReason reason);  // however it came, after focused()
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void updateOpaqueness();
+
     PictureFit fit_;
     QPixmap picture_;
     std::optional<Rgb> background_;

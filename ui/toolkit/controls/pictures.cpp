@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <array>
 
 namespace skelmora {
 
@@ -87,40 +88,88 @@ void PictureLoad::decodeWhatIsLeft() {
     }
 }
 
-std::vector<QPixmap> PictureLoad::take() {
+std::vector<QImage> PictureLoad::takeImages() {
     decodeWhatIsLeft();
     helpersDone_.acquire(std::max(helpers_, 0));
     helpers_ = 0;
+    return std::move(images_);
+}
+
+std::vector<QPixmap> PictureLoad::take() {
     std::vector<QPixmap> pictures;
-    pictures.reserve(images_.size());
-    for (QImage& image : images_) {
+    for (QImage& image : takeImages()) {
         pictures.push_back(QPixmap::fromImage(std::move(image)));
     }
     return pictures;
 }
 
+QImage compactCopy(const QImage& image) {
+    if (image.format() != QImage::Format_RGB32) {
+        return image;
+    }
+    constexpr qsizetype kMostColours = 256;
+    // The colours found so far, by a hash of their value: four times as many places as there can
+    // be colours keeps the searches short. A colour's index is kept one up, so that 0 is a free
+    // place.
+    constexpr std::size_t kPlaces = 4 * kMostColours;
+    std::array<QRgb, kPlaces> colourAt{};
+    std::array<quint16, kPlaces> indexAt{};
+    QList<QRgb> colours;
+    QImage compact(image.size(), QImage::Format_Indexed8);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = compact.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = in[x];
+            std::size_t place = (colour * 2654435761U) % kPlaces;
+            while (indexAt[place] != 0 && colourAt[place] != colour) {
+                place = (place + 1) % kPlaces;
+            }
+            if (indexAt[place] == 0) {
+                if (colours.size() == kMostColours) {
+                    return image;
+                }
+                colours.push_back(colour);
+                colourAt[place] = colour;
+                indexAt[place] = static_cast<quint16>(colours.size());
+            }
+            out[x] = static_cast<uchar>(indexAt[place] - 1);
+        }
+    }
+    compact.setColorTable(colours);
+    compact.setDevicePixelRatio(image.devicePixelRatio());
+    return compact;
+}
+
 PictureStore::PictureStore(std::vector<QString> paths)
-    : paths_(std::move(paths)), held_(paths_.size()) {}
+    : paths_(std::move(paths)), held_(paths_.size()), compact_(paths_.size()) {}
 
 QPixmap PictureStore::picture(std::size_t index) {
     QPixmap& held = held_.at(index);
     if (held.isNull()) {
-        held = loadPicture(paths_.at(index));
+        QImage& compact = compact_.at(index);
+        if (compact.isNull()) {
+            const QImage decoded = loadImage(paths_.at(index), qGuiApp->devicePixelRatio());
+            compact = compactCopy(decoded);
+            held = QPixmap::fromImage(decoded);
+        } else {
+            held = QPixmap::fromImage(compact);
+        }
     }
     return held;
 }
 
+// Only pictures never decoded before go to the decoding threads; the others are made from their
+// compact copies, which takes a fraction of the time.
 void PictureStore::decode(const std::vector<std::size_t>& indexes) {
     std::vector<std::size_t> missing;
     for (std::size_t index : indexes) {
-        if (held_.at(index).isNull() && std::ranges::find(missing, index) == missing.end()) {
+        if (held_.at(index).isNull() && compact_.at(index).isNull() &&
+            std::ranges::find(missing, index) == missing.end()) {
             missing.push_back(index);
         }
     }
     if (missing.size() < 2) {
-        for (std::size_t index : missing) {
-            picture(index);
-        }
         return;
     }
     std::vector<QString> paths;
@@ -128,9 +177,10 @@ void PictureStore::decode(const std::vector<std::size_t>& indexes) {
         paths.push_back(paths_.at(index));
     }
     PictureLoad load(std::move(paths));
-    std::vector<QPixmap> decoded = load.take();
+    std::vector<QImage> decoded = load.takeImages();
     for (std::size_t i = 0; i < missing.size(); ++i) {
-        held_.at(missing[i]) = std::move(decoded[i]);
+        compact_.at(missing[i]) = compactCopy(decoded[i]);
+        held_.at(missing[i]) = QPixmap::fromImage(std::move(decoded[i]));
     }
 }
 

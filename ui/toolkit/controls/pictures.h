@@ -36,6 +36,7 @@ public:
     // Decodes what no other thread has taken yet and waits for the rest; the pictures come in the
     // order of their paths.
     std::vector<QPixmap> take();
+    std::vector<QImage> takeImages();
 
 private:
     void decodeWhatIsLeft();
@@ -48,9 +49,16 @@ private:
     QSemaphore helpersDone_;
 };
 
+// The same pixels in one byte each, with the picture's colours in a table, where it has no more
+// than 256 of them and no transparency (as a GIF picture has): a quarter of the memory, and
+// turned back into a picture much faster than the file is decoded again. Any other picture comes
+// back as it is.
+QImage compactCopy(const QImage& image);
+
 // Pictures decoded when they are first asked for and held while anything else holds them too: one
-// that no control shows any longer is let go, and decoded again when it is next asked for. What is
-// held is the one decoded form of each, which every control showing it shares.
+// that no control shows any longer is let go, and made again when it is next asked for, from a
+// compact copy kept since it was first decoded. What is held is the one decoded form of each,
+// which every control showing it shares.
 class PictureStore {
 public:
     explicit PictureStore(std::vector<QString> paths);
@@ -67,6 +75,8 @@ public:
 private:
     std::vector<QString> paths_;
     std::vector<QPixmap> held_;
+    // Each picture decoded so far, kept for the run as compactCopy() makes it.
+    std::vector<QImage> compact_;
 };
 
 // The icon at `path` together with its twice-size variant, so that title bars and task bars on

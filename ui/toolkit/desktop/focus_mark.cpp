@@ -172,7 +172,11 @@ FocusMark::Look FocusMark::lookFor(const QWidget& control, const QRect& band, Li
     shown.setDevicePixelRatio(ratio);
     shown.fill(Qt::transparent);
     const QRegion ring = QRegion(around) - QRegion(around.adjusted(kRing, kRing, -kRing, -kRing));
+    // Off screen: named on the window while it lasts, so that whoever counts the window's paints
+    // (its tests) can tell these from those that reach the screen.
+    window->setProperty(kSamplingProperty, true);
     window->render(&shown, QPoint(), ring, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    window->setProperty(kSamplingProperty, QVariant());
     if (shown.isNull()) {
         return {highlight, {}, line};
     }

@@ -21,6 +21,9 @@ class FocusMark {
 public:
     enum class Line { Dashed, Solid };
 
+    // Set on a window while a mark's look samples the pixels it is drawn on, off screen.
+    static constexpr const char* kSamplingProperty = "skelmora_sampling_focus_mark";
+
     void focusIn(Qt::FocusReason reason);
     void focusOut(Qt::FocusReason reason);
     void keyPressed() { shown_ = true; }
