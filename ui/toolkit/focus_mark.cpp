@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
@@ -30,6 +31,11 @@ bool reachedByTab(const QWidget* control) {
            !qobject_cast<const QFocusFrame*>(control);
 }
 
+bool movesTheFocus(const QEvent* event) {
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
 // Watches every input event the application receives for whether the user last used a key or a
 // mouse button. A key press in a menu triggers its item while the press is being delivered, so
 // the item's action sees the press as the last input. It also carries each control's focus to its
@@ -44,8 +50,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
+                // Tab and Shift+Tab take the focus away; the next control shows its mark.
                 if (auto* control = qobject_cast<QWidget*>(watched);
-                    control && control->hasFocus()) {
+                    control && control->hasFocus() && !movesTheFocus(event)) {
                     if (InsideFocusMark* mark = InsideFocusMark::of(control)) {
                         mark->keyPressed();
                     }
