@@ -130,11 +130,11 @@ void FocusMark::paint(QPainter& painter, const QRect& area, const Look& look, Si
     if (look.edging.isValid()) {
         const QRect edge = side == Side::Inner ? area.adjusted(kWidth, kWidth, -kWidth, -kWidth)
                                                : area.adjusted(-1, -1, 1, 1);
-        painter.save();
-        painter.setPen(QPen(look.edging, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(edge).adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.restore();
+        // Filled, not stroked, so that it covers whole pixels at every pixel ratio.
+        painter.fillRect(edge.left(), edge.top(), edge.width(), 1, look.edging);
+        painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, look.edging);
+        painter.fillRect(edge.left(), edge.top(), 1, edge.height(), look.edging);
+        painter.fillRect(edge.right(), edge.top(), 1, edge.height(), look.edging);
     }
     if (look.line == Line::Solid) {
         painter.fillRect(area.left(), area.top(), area.width(), kWidth, look.colour);
