@@ -155,9 +155,6 @@ inline QStringList focusMarkFaults(
         QRect(control->mapTo(window, QPoint(0, 0)), control->size()) & window->rect();
     const QRect area = edge.adjusted(-3, -3, 3, 3) & window->rect();
     const QRect inner = edge.adjusted(3, 3, -3, -3);
-    const auto inRing = [&](int x, int y) {
-        return !inner.contains(area.topLeft() + QPoint(x, y));
-    };
     const auto picture = [&] { return window->grab(area).toImage(); };
     QStringList faults;
     const QString name = nameOf(control);
@@ -173,6 +170,17 @@ inline QStringList focusMarkFaults(
     if (plain.size() != byKeys.size() || plain.isNull()) {
         return {name + QStringLiteral(": not shown")};
     }
+    // In the pictures' own pixels, which a screen of a higher pixel ratio has more of.
+    const qreal ratio = plain.devicePixelRatio();
+    const auto inPixels = [&](const QRect& logical) {
+        const QRectF shifted = QRectF(logical.translated(-area.topLeft()));
+        return QRect(QPoint(qRound(shifted.left() * ratio), qRound(shifted.top() * ratio)),
+                     QSize(qRound(shifted.width() * ratio), qRound(shifted.height() * ratio)));
+    };
+    const QRect edgePixels = inPixels(edge);
+    const QRect innerPixels = inPixels(inner);
+    const int near = qRound(3 * ratio);
+    const auto inRing = [&](int x, int y) { return !innerPixels.contains(x, y); };
 
     int changedByMouse = 0;
     QHash<QRgb, int> colours;
@@ -201,8 +209,8 @@ inline QStringList focusMarkFaults(
         }
     }
     // A dashed mark covers half of its two-pixel band at the least.
-    const int perimeter = 2 * (edge.width() + edge.height());
-    if (markPixels < perimeter) {
+    const int perimeter = 2 * (edgePixels.width() + edgePixels.height());
+    if (markPixels < qRound(perimeter * ratio)) {
         faults << QStringLiteral("%1: a mark of %2 pixels along an edge of %3")
                       .arg(name)
                       .arg(markPixels)
@@ -223,11 +231,10 @@ inline QStringList focusMarkFaults(
             }
             // Across the edge it runs along: up and down beside a top or bottom edge, left and
             // right beside a side; in a corner either.
-            const QPoint at = area.topLeft() + QPoint(x, y);
             const bool nearTopOrBottom =
-                std::min(std::abs(at.y() - edge.top()), std::abs(at.y() - edge.bottom())) <= 3;
+                std::min(std::abs(y - edgePixels.top()), std::abs(y - edgePixels.bottom())) <= near;
             const bool nearSide =
-                std::min(std::abs(at.x() - edge.left()), std::abs(at.x() - edge.right())) <= 3;
+                std::min(std::abs(x - edgePixels.left()), std::abs(x - edgePixels.right())) <= near;
             const bool wide = (nearTopOrBottom && (isMark(x, y - 1) || isMark(x, y + 1))) ||
                               (nearSide && (isMark(x - 1, y) || isMark(x + 1, y)));
             thin += !wide;
@@ -240,7 +247,7 @@ inline QStringList focusMarkFaults(
                 const double ratio = contrastRatio(mark, byKeys.pixel(next));
                 if (ratio < lowest) {
                     lowest = ratio;
-                    lowestAt = area.topLeft() + next - edge.topLeft();
+                    lowestAt = (next - edgePixels.topLeft()) / ratio;
                 }
             }
         }

@@ -25,6 +25,11 @@ def make_splash(zoom=1):
                   zoom=zoom)
     add_moon(cv, rng, moon_x, moon_y, moon_r, zoom=zoom)
     sky = cv.image()
+    # The wait's notice stands here in red, which reads only on the night's darkest blue: the sky
+    # behind it is that dark, without stars, fading out well beyond the words.
+    notice = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(notice).ellipse([-30 * zoom, 62 * zoom, 216 * zoom, 238 * zoom], fill=255)
+    sky = composite(sky, (3, 4, 12), notice.filter(ImageFilter.GaussianBlur(14 * zoom)))
 
     ss = 2
     W, H = w * ss, h * ss

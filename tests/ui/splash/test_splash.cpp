@@ -622,18 +622,13 @@ void TestSplash::everyTextReadsOnEveryDesktop() {
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     // Nothing there takes the keyboard's focus; whatever came to would be checked.
     faults << focusMarkFaultsOfWindow(&splash);
-    QStringList notice = unreadableTexts(&splash);
+    faults << unreadableTexts(&splash);
     splash.timer(SplashTimer::Timer2)->tick();
-    notice << unreadableTexts(&splash);
-    for (const QString& fault : faults + notice) {
+    faults << unreadableTexts(&splash);
+    for (const QString& fault : faults) {
         qWarning().noquote() << fault;
     }
-    QVERIFY2(faults.isEmpty(),
-             qPrintable(QStringLiteral("%1 texts do not read").arg(faults.size())));
-    QEXPECT_FAIL("", "The red notice crosses the grey and blue of the splash picture itself",
-                 Continue);
-    QVERIFY2(notice.isEmpty(),
-             qPrintable(QStringLiteral("%1 texts do not read").arg(notice.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
 void TestSplash::aboutGliders_data() {

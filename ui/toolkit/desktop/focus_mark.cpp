@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
@@ -30,6 +31,11 @@ bool reachedByTab(const QWidget* control) {
            !qobject_cast<const QFocusFrame*>(control);
 }
 
+bool movesTheFocus(const QEvent* event) {
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
 // Watches every input event the application receives for whether the user last used a key or a
 // mouse button. A key press in a menu triggers its item while the press is being delivered, so
 // the item's action sees the press as the last input. It also carries each control's focus to its
@@ -44,8 +50,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
+                // Tab and Shift+Tab take the focus away; the next control shows its mark.
                 if (auto* control = qobject_cast<QWidget*>(watched);
-                    control && control->hasFocus()) {
+                    control && control->hasFocus() && !movesTheFocus(event)) {
                     if (InsideFocusMark* mark = InsideFocusMark::of(control)) {
                         mark->keyPressed();
                     }
@@ -123,11 +130,11 @@ void FocusMark::paint(QPainter& painter, const QRect& area, const Look& look, Si
     if (look.edging.isValid()) {
         const QRect edge = side == Side::Inner ? area.adjusted(kWidth, kWidth, -kWidth, -kWidth)
                                                : area.adjusted(-1, -1, 1, 1);
-        painter.save();
-        painter.setPen(QPen(look.edging, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(edge).adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.restore();
+        // Filled, not stroked, so that it covers whole pixels at every pixel ratio.
+        painter.fillRect(edge.left(), edge.top(), edge.width(), 1, look.edging);
+        painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, look.edging);
+        painter.fillRect(edge.left(), edge.top(), 1, edge.height(), look.edging);
+        painter.fillRect(edge.right(), edge.top(), 1, edge.height(), look.edging);
     }
     if (look.line == Line::Solid) {
         painter.fillRect(area.left(), area.top(), area.width(), kWidth, look.colour);
