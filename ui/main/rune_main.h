@@ -117,6 +117,8 @@ public:
     // How many rune pictures are decoded and held now.
     std::size_t runePicturesHeld() const { return runePictures_.heldCount(); }
     const Announcement* announcement() const { return announcement_; }
+    // Tells screen readers `text` at once, whatever has the focus.
+    void announce(const QString& text);
     const ControlPlacer& placer() const { return placer_; }
 
 protected:

@@ -35,7 +35,7 @@ public:
 Q_SIGNALS:
     void pointerMoved();
     void clicked();
-    void focused();       // by Tab or Shift+Tab
+    void focused();                             // by Tab or Shift+Tab
     void focusArrived(Qt::FocusReason reason);  // however it came, after focused()
 
 protected:

@@ -10,7 +10,6 @@
 #include "core/built_in_text.h"
 #include "ui/main/rune_main.h"
 #include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/announcement.h"
 #include "ui/toolkit/caption_label.h"
 #include "ui/toolkit/picture_box.h"
 #include "ui/toolkit/sorted_combo_box.h"
@@ -43,7 +42,6 @@ Information::Information(RuneMain& main) : DialogWindow(&main), main_(main) {
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     fillList();
     label1()->setBuddy(combo1());  // the list's name for a screen reader, which its text is not
-    announcement_ = new Announcement(this);
     connect(combo1(), &QComboBox::activated, this, &Information::comboClicked);
 
     if (main_.isMaximized()) {
@@ -102,7 +100,9 @@ void Information::comboClicked() {
     DoViewInit();
     GetViewRune();
     setDescriptionForScreenReaders(combo1(), main_.spokenReading(rune->number));
-    announcement_->say(combo1()->accessibleDescription());
+    // Said by the main window, whose panel shows the reading: a notification of the viewer's own
+    // had screen readers name the viewer again before every reading, as if it had just opened.
+    main_.announce(combo1()->accessibleDescription());
 }
 
 void Information::DoInterpInit() {
