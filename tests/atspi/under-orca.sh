@@ -7,7 +7,8 @@
 # on to it (Qt holds a key until the answer comes, and gives up after 100 ms), how many events
 # the program sent and how many calls Orca made into the program. With --words, Orca also writes
 # its debug file, which slows it down, and OUTDIR/spoken.txt has what it said, way by way; time
-# a walk without it. WAYS=TEXT walks only the ways whose names hold TEXT.
+# a walk without it. WAYS=TEXT walks only the ways whose names hold TEXT; PACE the milliseconds
+# between keys (150).
 #
 # Usage: under-orca.sh PROGRAM OUTDIR [--words]
 set -Eeuo pipefail
@@ -94,7 +95,10 @@ stamp "the start"
 
 step "every way back, under Orca"
 # The walk of the AT-SPI test, each way stamped as it starts; Orca is the slow screen reader now.
-walk=("$WORK" "$REGISTRY" "$OUT/program.log" --exit "--stamps=$OUT/steps.tsv")
+# Keys 150 ms apart (PACE), half a second before each key, a second between ways: a quick
+# person's pace, who hears what came up before going on.
+walk=("$WORK" "$REGISTRY" "$OUT/program.log" --exit "--stamps=$OUT/steps.tsv"
+    "--pace=${PACE:-150}")
 [[ -n ${WAYS:-} ]] && walk+=("--only=$WAYS")
 /usr/bin/python3 "$HERE/ways_back.py" "${walk[@]}" | tee "$OUT/ways.txt" ||
     fail "a way did not lead back (see above)"

@@ -13,9 +13,11 @@ With --slow the registry is stopped around the keys of every way, as a screen re
 answer for them is, so that Qt holds every key back and hands it on late.
 
 Usage: ways_back.py WORK REGISTRY_PID PROGRAM_LOG [--slow] [--exit] [--only=TEXT] [--stamps=FILE]
+                    [--pace=MS]
   WORK a folder for the files the walk saves and loads; --exit ends with File > Exit; --only
   walks only the ways whose names hold TEXT (what they start from is set up all the same);
-  --stamps adds a line to FILE as each way starts. It prints one line per way walked.
+  --stamps adds a line to FILE as each way starts; --pace presses keys MS apart and waits a
+  second before each way and half a second before each key or keys, as a person goes. It prints one line per way walked.
 """
 import ctypes
 import os
@@ -182,6 +184,8 @@ class Walk:
         self.stopped = False
         self.only = ""
         self.stamps = ""
+        self.key_delay = 5
+        self.pause = 0.0
 
     # Finding things.
 
@@ -255,13 +259,15 @@ class Walk:
         if self.slow and not self.stopped:
             os.kill(self.registry, signal.SIGSTOP)
             self.stopped = True
-        xdotool("key", "--delay", "5", *keys)
+        # At a person's pace, what came up has been heard before the next keys.
+        pump(self.pause / 2)
+        xdotool("key", "--delay", str(self.key_delay), *keys)
 
     def type_text(self, text):
         if self.slow and not self.stopped:
             os.kill(self.registry, signal.SIGSTOP)
             self.stopped = True
-        xdotool("type", "--delay", "0", text)
+        xdotool("type", "--delay", str(self.key_delay if self.key_delay > 5 else 0), text)
 
     def registry_on(self):
         if self.stopped:
@@ -521,14 +527,23 @@ class Walk:
         """Chooses the spread and casts by the keyboard, and learns how "Cast Runes" and the
         first stone look with and without the keyboard's focus mark; leaves the focus on the
         first stone."""
-        self.stamp("(a cast to walk from) Spread > %s, Space, Tab, Shift+Tab, Tab" % spread)
-        mark = self.told.mark()
-        self.choose("Spread", spread)
-        cast = self.focus_comes(mark, pyatspi.ROLE_PUSH_BUTTON, CAST)
+        cast_look = ((pyatspi.ROLE_PUSH_BUTTON, CAST), True)
+        if cast_look in self.looks:
+            # The board emptied: the focus on "Cast Runes".
+            cast = self.way_back("Spread > %s" % spread, lambda: self.choose("Spread", spread),
+                                 (pyatspi.ROLE_PUSH_BUTTON, CAST))
+        if cast_look not in self.looks or cast is None:
+            self.stamp("(a cast to walk from) Spread > %s" % spread)
+            mark = self.told.mark()
+            self.choose("Spread", spread)
+            cast = self.focus_comes(mark, pyatspi.ROLE_PUSH_BUTTON, CAST)
+        self.stamp("(a cast to walk from) Space, Tab, Shift+Tab, Tab")
         self.keys("space")
         self.registry_on()
         wait_for("the stones of the cast", lambda: self.stones())
-        self.looks = {}
+        # The stones' looks are the cast's; "Cast Runes" looks the same whatever was cast.
+        self.looks = {key: look for key, look in self.looks.items()
+                      if key[0][0] == pyatspi.ROLE_PUSH_BUTTON}
         self.remember_look(cast, True)
         mark = self.told.mark()
         self.keys("Tab")
@@ -592,6 +607,9 @@ class Walk:
         if not self.wants(name):
             return None
         before = self.where()
+        # A person's pace, for a screen reader to be timed at: it has said what the last way
+        # brought before the next begins.
+        pump(self.pause)
         self.stamp(name)
         go()
         return self.came_back(name, back_to or before)
@@ -930,6 +948,12 @@ def file_ways(walk, file_items, spreads):
     walk.way_back("File > Save Spread, its name again, replaced", save("Yes"))
     walk.way_back("File > Save Spread, its name again, kept, Escape", save("No"))
     walk.way_back("File > Save Spread, Escape", save(None, "Escape"))
+
+    def save_cancelled():
+        walk.choose("File", "Save Spread")
+        walk.press_button(walk.window_up(pyatspi.ROLE_DIALOG, SAVE_DIALOG), "Cancel")
+        walk.gone(pyatspi.ROLE_DIALOG, SAVE_DIALOG)
+    walk.way_back("File > Save Spread, Cancel", save_cancelled)
     walk.way_back("File > Save Spread, the close box", save(None, "alt+F4"))
 
     # No printing service: a PDF instead, or not.
@@ -1017,13 +1041,17 @@ def main():
     args = sys.argv[1:]
     flags = [arg for arg in args[3:]]
     if len(args) < 3 or any(flag not in ("--slow", "--exit") and
-                            not flag.startswith(("--only=", "--stamps=")) for flag in flags):
+                            not flag.startswith(("--only=", "--stamps=", "--pace="))
+                            for flag in flags):
         print(__doc__, file=sys.stderr)
         return 2
     walk = Walk(args[0], int(args[1]), args[2], "--slow" in flags)
     walk.only = next((flag[len("--only="):] for flag in flags if flag.startswith("--only=")), "")
     walk.stamps = next((flag[len("--stamps="):] for flag in flags
                         if flag.startswith("--stamps=")), "")
+    pace = next((int(flag[len("--pace="):]) for flag in flags if flag.startswith("--pace=")), 0)
+    if pace:
+        walk.key_delay, walk.pause = pace, 1.0
     started = time.monotonic()
     try:
         walk_every_way(walk)
