@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A check by hand, not part of the test command: the built program under the Orca screen reader
-# (Debian's orca package), on a private desktop, driven through a whole keyboard journey (every
-# menu, a cast, the stones, Positions, a help text, the viewer, Save, Load of a bad file, Print
-# with no printing service, About, Info, Exit). It prints, for each step, how long Orca took to
-# answer each key the program passed on to it (Qt holds a key until the answer comes, and gives
-# up after 100 ms), how many events the program sent and how many calls Orca made into the
-# program. With --words, Orca also writes its debug file, which slows it down, and OUTDIR/spoken.txt
-# has what it said, step by step; time a journey without it. Names are typed 40 ms a key, faster
-# than anyone types; TYPE_DELAY=150 types them as a quick typist does, PAUSE the seconds between
-# steps (1.5).
+# (Debian's orca package), on a private desktop, walked through every way back to the main
+# window by the keyboard, as the AT-SPI test walks them (ways_back.py, with its checks), then
+# File > Exit. It prints, for each way, how long Orca took to answer each key the program passed
+# on to it (Qt holds a key until the answer comes, and gives up after 100 ms), how many events
+# the program sent and how many calls Orca made into the program. With --words, Orca also writes
+# its debug file, which slows it down, and OUTDIR/spoken.txt has what it said, way by way; time
+# a walk without it. WAYS=TEXT walks only the ways whose names hold TEXT; PACE the milliseconds
+# between keys (150).
 #
 # Usage: under-orca.sh PROGRAM OUTDIR [--words]
 set -Eeuo pipefail
@@ -74,86 +73,25 @@ step "starting the program"
 CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb "$PROGRAM" >"$OUT/program.log" 2>&1 &
 PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
-MAIN=$(wait_window Skelmora 20) || fail "no main window"
-sleep 2
+# The walk waits for the main window itself.
 
-# Each act is stamped, in seconds since the epoch and as Orca's debug file writes its times.
-PAUSE=${PAUSE:-1.5}
+# Each way is stamped, in seconds since the epoch and as Orca's debug file writes its times.
 stamp() {
     local now
     now=$(date +%s.%N)
     printf '%s\t%s\t%s\n' "$now" "$(date -d "@$now" +%H:%M:%S.%N)" "$*" >>"$OUT/steps.tsv"
 }
-keys() {
-    stamp "$*"
-    xdotool key --delay 150 "$@"
-    sleep "$PAUSE"
-}
-# Alt alone, held as long as a person holds it.
-alt_alone() {
-    stamp "alt"
-    xdotool keydown alt
-    sleep 0.2
-    xdotool keyup alt
-    sleep "$PAUSE"
-}
-type_name() {
-    stamp "type $1"
-    xdotool type --delay "${TYPE_DELAY:-40}" "$1"
-    sleep "$PAUSE"
-    keys Return
-    if [[ -n $(x_window "$2") ]]; then
-        keys Return
-    fi
-}
+stamp "the start"
 
-step "the journey"
-xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1 || true
-stamp "the main window"
-sleep "$PAUSE"
-alt_alone
-keys Right
-keys Right
-keys Escape
-keys alt+s
-keys Right
-keys Right
-keys Escape Escape
-keys F10
-keys Escape Escape
-keys alt+s Down Down Return
-keys space
-for _ in 1 2 3 4 5 6; do
-    keys Tab
-done
-keys shift+Tab
-alt_alone
-keys Right
-keys Down
-keys Return
-keys Escape
-keys alt+h i Up Return
-keys Next
-keys Escape
-keys alt+f v
-keys Down
-keys Down
-keys Escape
-keys alt+f s
-type_name "$WORK/cross.spd" "Save Rune Spread"
-printf 'not a spread\r\n' >"$WORK/bad.spd"
-keys alt+f l
-type_name "$WORK/bad.spd" "Choose Rune Spread"
-keys Return
-keys alt+f p
-keys n
-keys alt+h a
-keys Escape
-keys alt+h f
-stamp "Info's six seconds"
-sleep 7
-keys Tab
-keys alt+f x
+step "every way back, under Orca"
+# The walk of the AT-SPI test, each way stamped as it starts; Orca is the slow screen reader now.
+# Keys 150 ms apart (PACE), half a second before each key, a second between ways: a quick
+# person's pace, who hears what came up before going on.
+walk=("$WORK" "$REGISTRY" "$OUT/program.log" --exit "--stamps=$OUT/steps.tsv"
+    "--pace=${PACE:-150}")
+[[ -n ${WAYS:-} ]] && walk+=("--only=$WAYS")
+/usr/bin/python3 "$HERE/ways_back.py" "${walk[@]}" | tee "$OUT/ways.txt" ||
+    fail "a way did not lead back (see above)"
 stamp "the end"
 for _ in {1..50}; do
     kill -0 "$PROGRAM_PID" 2>/dev/null || break
@@ -179,10 +117,10 @@ awk -F'\t' '
         if ($1 == "mc") calls[current SUBSEP $4 SUBSEP $5]++
     }
     END {
-        printf "%-44s %5s %7s %5s %8s %6s\n", "step", "keys", "slowest", "late", "signals", "calls"
+        printf "%-72s %5s %7s %5s %8s %6s\n", "step", "keys", "slowest", "late", "signals", "calls"
         for (s = 1; s <= steps; s++) {
             n = 0; for (k in calls) { split(k, p, SUBSEP); if (p[1] == s && p[3] == program) n += calls[k] }
-            printf "%-44s %5d %5d ms %5d %8d %6d\n", substr(name[s], 1, 44), keys[s], slowest[s], late[s], signals[s SUBSEP program], n
+            printf "%-72s %5d %5d ms %5d %8d %6d\n", substr(name[s], 1, 72), keys[s], slowest[s], late[s], signals[s SUBSEP program], n
         }
     }' "$OUT/steps.tsv" "$OUT/monitor.tsv" | tee "$OUT/timing.txt"
 

@@ -12,10 +12,12 @@ screen reader got names it.
 With --slow the registry is stopped around the keys of every way, as a screen reader slow to
 answer for them is, so that Qt holds every key back and hands it on late.
 
-Usage: ways_back.py WORK REGISTRY_PID PROGRAM_LOG [--slow] [--exit] [--only=TEXT]
+Usage: ways_back.py WORK REGISTRY_PID PROGRAM_LOG [--slow] [--exit] [--only=TEXT] [--stamps=FILE]
+                    [--pace=MS]
   WORK a folder for the files the walk saves and loads; --exit ends with File > Exit; --only
-  walks only the ways whose names hold TEXT (what they start from is set up all the same). It
-  prints one line per way walked.
+  walks only the ways whose names hold TEXT (what they start from is set up all the same);
+  --stamps adds a line to FILE as each way starts; --pace presses keys MS apart and waits a
+  second before each way and half a second before each key or keys, as a person goes. It prints one line per way walked.
 """
 import ctypes
 import os
@@ -63,20 +65,18 @@ class Told:
             "object:state-changed:showing")
 
     def take(self, event):
+        try:
+            role, name = event.source.getRole(), event.source.name
+        except Exception:  # noqa: BLE001 - an object gone before we asked
+            return
         if event.type.startswith("object:state-changed:showing"):
-            # Only windows coming up matter here.
-            if not event.detail1 or event.source.getRole() not in (
-                    pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pyatspi.ROLE_FRAME):
+            # Windows and notifications coming up.
+            if not event.detail1 or role not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT,
+                                                 pyatspi.ROLE_FRAME, pyatspi.ROLE_NOTIFICATION):
                 return
         elif event.type.startswith("object:state-changed:focused") and not event.detail1:
             return
-        kind = event.type.split(":")[0] if event.type.startswith("window") else event.type
-        try:
-            role, name = event.source.getRole(), event.source.name
-        except Exception:  # noqa: BLE001
-            role, name = None, ""
         self.events.append((time.monotonic(), event.type, role, name, event.source))
-        del kind
 
     def mark(self):
         return len(self.events)
@@ -182,6 +182,10 @@ class Walk:
         self.looks = {}
         self.walked = []
         self.stopped = False
+        self.only = ""
+        self.stamps = ""
+        self.key_delay = 5
+        self.pause = 0.0
 
     # Finding things.
 
@@ -255,13 +259,15 @@ class Walk:
         if self.slow and not self.stopped:
             os.kill(self.registry, signal.SIGSTOP)
             self.stopped = True
-        xdotool("key", "--delay", "5", *keys)
+        # At a person's pace, what came up has been heard before the next keys.
+        pump(self.pause / 2)
+        xdotool("key", "--delay", str(self.key_delay), *keys)
 
     def type_text(self, text):
         if self.slow and not self.stopped:
             os.kill(self.registry, signal.SIGSTOP)
             self.stopped = True
-        xdotool("type", "--delay", "0", text)
+        xdotool("type", "--delay", str(self.key_delay if self.key_delay > 5 else 0), text)
 
     def registry_on(self):
         if self.stopped:
@@ -521,13 +527,23 @@ class Walk:
         """Chooses the spread and casts by the keyboard, and learns how "Cast Runes" and the
         first stone look with and without the keyboard's focus mark; leaves the focus on the
         first stone."""
-        mark = self.told.mark()
-        self.choose("Spread", spread)
-        cast = self.focus_comes(mark, pyatspi.ROLE_PUSH_BUTTON, CAST)
+        cast_look = ((pyatspi.ROLE_PUSH_BUTTON, CAST), True)
+        if cast_look in self.looks:
+            # The board emptied: the focus on "Cast Runes".
+            cast = self.way_back("Spread > %s" % spread, lambda: self.choose("Spread", spread),
+                                 (pyatspi.ROLE_PUSH_BUTTON, CAST))
+        if cast_look not in self.looks or cast is None:
+            self.stamp("(a cast to walk from) Spread > %s" % spread)
+            mark = self.told.mark()
+            self.choose("Spread", spread)
+            cast = self.focus_comes(mark, pyatspi.ROLE_PUSH_BUTTON, CAST)
+        self.stamp("(a cast to walk from) Space, Tab, Shift+Tab, Tab")
         self.keys("space")
         self.registry_on()
         wait_for("the stones of the cast", lambda: self.stones())
-        self.looks = {}
+        # The stones' looks are the cast's; "Cast Runes" looks the same whatever was cast.
+        self.looks = {key: look for key, look in self.looks.items()
+                      if key[0][0] == pyatspi.ROLE_PUSH_BUTTON}
         self.remember_look(cast, True)
         mark = self.told.mark()
         self.keys("Tab")
@@ -572,12 +588,29 @@ class Walk:
             self.focus_comes(mark, pyatspi.ROLE_IMAGE, self.stone)
             self.registry_on()
 
+    def wants(self, name):
+        return not self.only or self.only in name
+
+    def stamp(self, name):
+        """Notes when a way starts, in seconds since the epoch and as Orca's debug file writes
+        its times, for whoever lays what a screen reader did beside the ways."""
+        if not self.stamps:
+            return
+        now = time.time()
+        with open(self.stamps, "a", encoding="utf-8") as out:
+            out.write("%.6f\t%s.%09d\t%s\n" % (now, time.strftime("%H:%M:%S", time.localtime(now)),
+                                               int(now % 1 * 1e9), name))
+
     def way_back(self, name, go, back_to=None):
         """Walks one way: `go` opens something and closes it; the main window must then be as
         it was, or with the focus on `back_to`."""
-        if self.only and self.only not in name:
+        if not self.wants(name):
             return None
         before = self.where()
+        # A person's pace, for a screen reader to be timed at: it has said what the last way
+        # brought before the next begins.
+        pump(self.pause)
+        self.stamp(name)
         go()
         return self.came_back(name, back_to or before)
 
@@ -662,7 +695,7 @@ def walk_every_way(walk):
     walk.cast_in(spreads[2])
     menu_bar_ways(walk, inventory)
     # Every spread's Positions items, each description closed by Escape.
-    for index in (1, 2, 3):
+    for index in (1, 2, 3) if walk.wants("Positions >") else ():
         walk.cast_in(spreads[index])
         for position in walk.positions_items():
             walk.way_back("Positions > %s (%s), Escape" % (position, spreads[index]),
@@ -812,6 +845,35 @@ def viewer_ways(walk, file_items):
             walk.gone(pyatspi.ROLE_DIALOG, "View the Runes")
             del window
         return go
+    def every_entry():
+        walk.choose("File", "View the Runes")
+        window = walk.window_up(pyatspi.ROLE_DIALOG, "View the Runes")
+        combo = walk.focus_comes(0, pyatspi.ROLE_COMBO_BOX)
+        entries = max(child.childCount for child in combo if child is not None)
+        if entries < 2:
+            raise Failure("the viewer's list has %d entries" % entries)
+        mark = walk.told.mark()
+        for _ in range(entries):
+            walk.keys("Down")
+
+        def said():
+            told = [e for e in walk.told.since(mark, "object:state-changed:showing")
+                    if e[2] == pyatspi.ROLE_NOTIFICATION]
+            if len(told) < entries:
+                raise Failure("%d of %d entries' readings said" % (len(told), entries))
+            return told
+        told = wait_for("every entry's reading said", said)
+        # A notification from within the viewer has a screen reader name the viewer again
+        # before every reading.
+        within = [e for e in told if walk.is_in(e[4], window)]
+        if within:
+            raise Failure("%d of %d readings were said from within the viewer, which a screen "
+                          "reader names again each time" % (len(within), len(told)))
+        walk.keys("Escape")
+        walk.gone(pyatspi.ROLE_DIALOG, "View the Runes")
+    walk.to_stone()
+    walk.way_back("File > View the Runes, every entry, Escape", every_entry,
+                  (pyatspi.ROLE_PUSH_BUTTON, CAST))
     walk.to_stone()
     walk.way_back("File > View the Runes, Escape", viewer("Escape"), (pyatspi.ROLE_PUSH_BUTTON,
                                                                       CAST))
@@ -834,6 +896,12 @@ def message_ways(walk, title, open_it, back_to):
         walk.keys("Escape")
         walk.gone(pyatspi.ROLE_ALERT, APP)
     walk.way_back("%s, Escape" % title, learn, back_to)
+    if "buttons" not in walk_message:
+        # Not walked itself, but the ways after it need its buttons.
+        before = walk.where()
+        learn()
+        walk.main_is_back(back_to or before)
+        walk.registry_on()
 
     def close(how):
         def go():
@@ -871,11 +939,21 @@ def file_ways(walk, file_items, spreads):
         return go
     walk.to_stone()
     walk.way_back("File > Save Spread, a new name", save())
+    if not walk.wants("File > Save Spread, a new name"):
+        # The ways after it load the file it would have written.
+        with open(saved, "wb") as out:
+            out.write(b'"%s"\r\n1\r\n3\r\n5\r\n7\r\n9\r\n11\r\n' % walk.spread.encode())
     if not os.path.exists(saved):
         raise Failure("Save wrote no %s" % saved)
     walk.way_back("File > Save Spread, its name again, replaced", save("Yes"))
     walk.way_back("File > Save Spread, its name again, kept, Escape", save("No"))
     walk.way_back("File > Save Spread, Escape", save(None, "Escape"))
+
+    def save_cancelled():
+        walk.choose("File", "Save Spread")
+        walk.press_button(walk.window_up(pyatspi.ROLE_DIALOG, SAVE_DIALOG), "Cancel")
+        walk.gone(pyatspi.ROLE_DIALOG, SAVE_DIALOG)
+    walk.way_back("File > Save Spread, Cancel", save_cancelled)
     walk.way_back("File > Save Spread, the close box", save(None, "alt+F4"))
 
     # No printing service: a PDF instead, or not.
@@ -905,7 +983,7 @@ def file_ways(walk, file_items, spreads):
         return go
     walk.way_back("File > Print Spread, no printing service, Yes, a PDF named",
                   print_then("Yes", "name"))
-    if not os.path.exists(pdf):
+    if walk.wants("a PDF named") and not os.path.exists(pdf):
         raise Failure("the PDF %s was not written" % pdf)
     walk.way_back("File > Print Spread, no printing service, Yes, the PDF given up",
                   print_then("Yes", "Escape"))
@@ -949,7 +1027,11 @@ def file_ways(walk, file_items, spreads):
                  load(os.path.join(walk.work, "missing.spd")), cast)
 
     # Nothing cast.
-    walk.way_back("Spread > %s" % spreads[0], lambda: walk.choose("Spread", spreads[0]), cast)
+    if walk.way_back("Spread > %s" % spreads[0], lambda: walk.choose("Spread", spreads[0]),
+                     cast) is None:
+        walk.choose("Spread", spreads[0])
+        walk.main_is_back(cast)
+        walk.registry_on()
     message_ways(walk, "File > Save Spread, nothing cast",
                  lambda: walk.choose("File", "Save Spread"), cast)
     message_ways(walk, "File > Print Spread, nothing cast", print_it, cast)
@@ -958,16 +1040,23 @@ def file_ways(walk, file_items, spreads):
 def main():
     args = sys.argv[1:]
     flags = [arg for arg in args[3:]]
-    if len(args) < 3 or any(flag not in ("--slow", "--exit") and not flag.startswith("--only=")
+    if len(args) < 3 or any(flag not in ("--slow", "--exit") and
+                            not flag.startswith(("--only=", "--stamps=", "--pace="))
                             for flag in flags):
         print(__doc__, file=sys.stderr)
         return 2
     walk = Walk(args[0], int(args[1]), args[2], "--slow" in flags)
     walk.only = next((flag[len("--only="):] for flag in flags if flag.startswith("--only=")), "")
+    walk.stamps = next((flag[len("--stamps="):] for flag in flags
+                        if flag.startswith("--stamps=")), "")
+    pace = next((int(flag[len("--pace="):]) for flag in flags if flag.startswith("--pace=")), 0)
+    if pace:
+        walk.key_delay, walk.pause = pace, 1.0
     started = time.monotonic()
     try:
         walk_every_way(walk)
         if "--exit" in flags:
+            walk.stamp("File > Exit")
             walk.choose("File", "Exit")
     except Failure as failure:
         print("ways-back: FAILED after %d ways: %s" % (len(walk.walked), failure), file=sys.stderr)

@@ -312,6 +312,10 @@ void RuneMain::castRunesClicked() {
     announcement_->say(castButton()->accessibleDescription());
 }
 
+void RuneMain::announce(const QString& text) {
+    announcement_->say(text);
+}
+
 void RuneMain::printClicked() {
     DoPrintSpread();
     DoClearHelp();

@@ -121,6 +121,8 @@ public:
     // go of every other one; the memory soak takes those held off what it measures.
     std::size_t runePicturesHeld() const { return runePictures_.heldCount(); }
     const Announcement* announcement() const { return announcement_; }
+    // Tells screen readers `text` at once, whatever has the focus.
+    void announce(const QString& text);
     const ControlPlacer& placer() const { return placer_; }
 
 protected:

@@ -45,7 +45,6 @@ Information::Information(RuneMain& main) : DialogWindow(&main), main_(main) {
     controls_ = buildForm(*this, design::kWindow, design::kControls, placer_);
     fillList();
     label1()->setBuddy(combo1());  // the list's name for a screen reader, which its text is not
-    announcement_ = new Announcement(this);
     connect(combo1(), &QComboBox::activated, this, &Information::comboClicked);
 
     if (main_.isMaximized()) {
@@ -109,7 +108,9 @@ void Information::comboClicked() {
     DoViewInit();
     GetViewRune();
     setDescriptionForScreenReaders(combo1(), main_.spokenReading(rune->number));
-    announcement_->say(combo1()->accessibleDescription());
+    // Said by the main window, whose panel shows the reading: a notification of the viewer's own
+    // had screen readers name the viewer again before every reading, as if it had just opened.
+    main_.announce(combo1()->accessibleDescription());
 }
 
 void Information::DoInterpInit() {

@@ -13,7 +13,6 @@
 
 namespace skelmora {
 
-class Announcement;
 class CaptionLabel;
 class RuneMain;
 class SortedComboBox;
@@ -42,7 +41,6 @@ public:
 
     CaptionLabel* label1() const;
     SortedComboBox* combo1() const;
-    const Announcement* announcement() const { return announcement_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,7 +57,6 @@ private:
     CastSlots rune_;
     ControlPlacer placer_;
     Controls<Control, kControlCount> controls_;
-    Announcement* announcement_ = nullptr;
 };
 
 // File > View the Runes: clears the main window's board and shows the viewer, loaded afresh,

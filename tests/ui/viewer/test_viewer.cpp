@@ -374,7 +374,8 @@ void TestViewer::listTellsTheReadingAndEscapeCloses() {
                                      f.text(Control::lblInterp));
     QVERIFY(reading.startsWith(toQString(second.name) + ", " + toQString(second.meaning) + ". "));
     QCOMPARE(spoken(combo, QAccessible::Description), reading);
-    QCOMPARE(info.announcement()->said(), reading);
+    // Said from the main window: a notification of the viewer's own names the viewer again.
+    QCOMPARE(f.main.announcement()->said(), reading);
     QCOMPARE(QApplication::focusWidget(), combo);
 
     // Escape in an open list closes the list only; then it closes the viewer as its close box

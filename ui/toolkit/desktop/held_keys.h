@@ -10,8 +10,9 @@ namespace skelmora {
 // or with a reader slow to answer, the menu closed as it opened. This ignores a held-back Alt
 // that reaches an open menu when Alt has not gone down since the menu opened; an Alt pressed in
 // the menu still closes it. Alt alone, let go before the reader answered, is seen by the menu bar
-// once, not again as Qt hands it on: the titles stay entered. Every menu bar the toolkit builds
-// starts it.
+// once, not again as Qt hands it on: the titles stay entered. And a key handed on after the keys
+// before it closed the window it was pressed in (a menu, a dialog) goes where a key pressed now
+// would go, not into the closed window. Every menu bar the toolkit builds starts it.
 void ignoreAltsHeldBackPastAMenu();
 
 }  // namespace skelmora

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include "ui/toolkit/controls/picture_box.h"
 #include "ui/toolkit/controls/push_button.h"
 #include "ui/toolkit/desktop/announcement.h"
+#include "ui/toolkit/desktop/held_keys.h"
 #include "ui/toolkit/desktop/program_style.h"
 #include "ui/toolkit/forms/form_builder.h"
 
@@ -28,6 +30,7 @@ private Q_SLOTS:
 
     void keyboardsPlaceInTheMenuBarShows_data();
     void keyboardsPlaceInTheMenuBarShows();
+    void keysHandedOnLateGoWhereKeysGoNow();
     void announcementShowsToScreenReadersOnly();
 };
 
@@ -119,6 +122,9 @@ void TestDesktop::keyboardsPlaceInTheMenuBarShows() {
     QTest::keyClick(&window, Qt::Key_F10);
     QTRY_COMPARE(QApplication::activePopupWidget(), file->menu());
     QCOMPARE(bar->activeAction(), file);
+    // The bar walks its titles by the keyboard as after Alt: it holds the keyboard, so that
+    // screen readers hear of the item selected, not of the button behind the menu.
+    QVERIFY(bar->hasFocus());
     QCOMPARE(file->menu()->activeAction(), menus.get(Id::mnuView));
     QCOMPARE(title(file), selected);
     for (QAction* item : bar->findChildren<QAction*>()) {
@@ -128,7 +134,35 @@ void TestDesktop::keyboardsPlaceInTheMenuBarShows() {
     QTest::keyClick(bar, Qt::Key_Escape);
     QTRY_VERIFY(!bar->activeAction());
     QCOMPARE(QApplication::focusWidget(), button);
+
+    // A click elsewhere in the window leaves the titles the keyboard walks, as Escape does.
+    QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&window, Qt::Key_Alt);
+    QTRY_VERIFY(bar->hasFocus());
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QTRY_VERIFY(!bar->activeAction());
+    QCOMPARE(QApplication::focusWidget(), button);
     bar->setStyle(nullptr);
+}
+
+void TestDesktop::keysHandedOnLateGoWhereKeysGoNow() {
+    ignoreAltsHeldBackPastAMenu();
+    QWidget closed;
+    closed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&closed));
+    QWindow* closedWindow = closed.windowHandle();
+    closed.hide();
+    QWidget open;
+    auto* field = new QLineEdit(&open);
+    open.show();
+    open.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&open));
+    field->setFocus();
+    // As Qt's bridge hands on a key it held back for a screen reader: to the window that had the
+    // keyboard when the key was pressed, which the keys before it have closed.
+    QCoreApplication::postEvent(closedWindow,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QTRY_COMPARE(field->text(), "a");
 }
 
 void TestDesktop::announcementShowsToScreenReadersOnly() {
