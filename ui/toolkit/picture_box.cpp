@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/fonts.h"
@@ -39,6 +40,29 @@ void PictureBox::updateOpaqueness() {
     }
 }
 
+// A stone is drawn smaller than its picture, smoothly, at every paint of it: drawn so once into a
+// picture of the box's size, it is then copied, which gives the same pixels at a fraction of the
+// cost. Only where the copy is pixel for pixel: a picture without transparency, on a screen of a
+// whole number of pixels a point. None where there is nothing to scale.
+const QPixmap& PictureBox::stretchedPicture() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (picture_.hasAlphaChannel() || ratio != std::round(ratio) || pixels == picture_.size()) {
+        stretched_ = QPixmap();
+        return stretched_;
+    }
+    if (stretched_.isNull() || stretched_.size() != pixels ||
+        stretched_.devicePixelRatio() != ratio || stretchedFrom_ != picture_.cacheKey()) {
+        stretched_ = QPixmap(pixels);
+        stretched_.setDevicePixelRatio(ratio);
+        QPainter painter(&stretched_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_);
+        stretchedFrom_ = picture_.cacheKey();
+    }
+    return stretched_;
+}
+
 void PictureBox::setBackgroundColour(Rgb colour) {
     background_ = colour;
     QPalette palette = this->palette();
@@ -58,7 +82,11 @@ void PictureBox::paintEvent(QPaintEvent*) {
         // twice-size picture on a screen of ratio 1.5 is.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (fit_ == PictureFit::Stretch) {
-            painter.drawPixmap(rect(), picture_);
+            if (const QPixmap& stretched = stretchedPicture(); !stretched.isNull()) {
+                painter.drawPixmap(0, 0, stretched);
+            } else {
+                painter.drawPixmap(rect(), picture_);
+            }
         } else {
             painter.drawPixmap(0, 0, picture_);
         }

@@ -47,10 +47,14 @@ protected:
 
 private:
     void updateOpaqueness();
+    const QPixmap& stretchedPicture();
 
     PictureFit fit_;
     QPixmap picture_;
     std::optional<Rgb> background_;
+    // The picture drawn at the box's size, and the picture it was drawn from.
+    QPixmap stretched_;
+    qint64 stretchedFrom_ = 0;
     FocusMark focusMark_;
 };
 
