@@ -16,7 +16,11 @@ PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(
     setMouseTracking(true);
 }
 
+// The same picture again changes nothing on screen, as a stone read again keeps its rune.
 void PictureBox::setPicture(const QPixmap& picture) {
+    if (!picture.isNull() && picture.cacheKey() == picture_.cacheKey()) {
+        return;
+    }
     picture_ = picture;
     updateOpaqueness();
     update();
