@@ -43,7 +43,8 @@ std::array<Own*, OwnCount> ownOf(const Built& built, std::size_t (*rowOf)(std::s
 }
 
 // Every rune picture is built into the program, so placing a rune reads no file; a stone is
-// decoded when it is first placed and let go once no control shows it.
+// decoded when it is first placed, kept in a compact copy from then on, and let go whole once no
+// control shows it.
 std::vector<QString> runePicturePaths() {
     std::vector<QString> paths;
     for (RuneNumber number = kFirstRune; number <= kLastRune; ++number) {

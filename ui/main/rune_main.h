@@ -168,7 +168,7 @@ private:
     qint32 oldheight_ = 0;
     CastSlots slots_;
     std::array<QString, kRuneCount> interpretations_;
-    // Decoded on demand; held while a control shows them.
+    // Decoded on first use and kept compact for the run; whole while a control shows them.
     mutable PictureStore runePictures_;
     std::array<QString, kPositionCount> descriptions_;
 

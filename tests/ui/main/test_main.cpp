@@ -158,6 +158,7 @@ private Q_SLOTS:
     void castPaintsEachStoneOnce_data();
     void castPaintsEachStoneOnce();
     void descriptionIsPaintedOnce();
+    void readingRepaintsNoStone();
 
     void helpPanelsOpenOneAtATime();
     void helpTextsFitTheirBoxes();
@@ -1464,6 +1465,36 @@ void TestMain::descriptionIsPaintedOnce() {
             QCOMPARE(paints.paintsOf(clouds), 1);
             QCOMPARE(paints.paintsOf(f.main.label(Control::lblMeaning)), 0);
             QVERIFY(!paints.paintedIn(f.main.centralWidget()).intersects(clouds->geometry()));
+        }
+    }
+}
+
+// Reading a stone shows its rune in the panel; the stones keep their pictures and are not painted
+// again, but where a label that changes its colour lies over one.
+void TestMain::readingRepaintsNoStone() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        f.choose(spread.kind);
+        f.cast();
+        QRegion labels;
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread.kind)) {
+            if (const CaptionLabel* label = f.main.positionLabel(position.id)) {
+                labels += label->geometry();
+            }
+        }
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread.kind)) {
+            paintWhatIsDue();
+            const PaintCounter paints(f.main);
+            movePointerOver(f.main.positionImage(position.id));
+            paintWhatIsDue();
+            QCOMPARE(paints.paintsOf(f.main.picture(Control::imgIntrp)), 1);
+            for (const SpreadPosition& other : SpreadCatalogue::positions(spread.kind)) {
+                const PictureBox* stone = f.main.positionImage(other.id);
+                const QRegion painted = paints.paintedIn(stone).translated(stone->pos());
+                QVERIFY2((painted - labels).isEmpty(), stone->objectName().toUtf8());
+            }
         }
     }
 }

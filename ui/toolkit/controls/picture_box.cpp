@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/desktop/accessibility.h"
@@ -75,7 +76,11 @@ PictureBox::PictureBox(PictureFit fit, QWidget* parent) : QWidget(parent), fit_(
     setMouseTracking(true);
 }
 
+// The same picture again changes nothing on screen, as a stone read again keeps its rune.
 void PictureBox::setPicture(const QPixmap& picture) {
+    if (!picture.isNull() && picture.cacheKey() == picture_.cacheKey()) {
+        return;
+    }
     picture_ = picture;
     updateOpaqueness();
     update();
@@ -97,6 +102,29 @@ void PictureBox::updateOpaqueness() {
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) {
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     }
+}
+
+// A stone is drawn smaller than its picture, smoothly, at every paint of it: drawn so once into a
+// picture of the box's size, it is then copied, which gives the same pixels at a fraction of the
+// cost. Only where the copy is pixel for pixel: a picture without transparency, on a screen of a
+// whole number of pixels a point. None where there is nothing to scale.
+const QPixmap& PictureBox::stretchedPicture() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (picture_.hasAlphaChannel() || ratio != std::round(ratio) || pixels == picture_.size()) {
+        stretched_ = QPixmap();
+        return stretched_;
+    }
+    if (stretched_.isNull() || stretched_.size() != pixels ||
+        stretched_.devicePixelRatio() != ratio || stretchedFrom_ != picture_.cacheKey()) {
+        stretched_ = QPixmap(pixels);
+        stretched_.setDevicePixelRatio(ratio);
+        QPainter painter(&stretched_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_);
+        stretchedFrom_ = picture_.cacheKey();
+    }
+    return stretched_;
 }
 
 void PictureBox::setBackgroundColour(Rgb colour) {
@@ -127,7 +155,11 @@ void PictureBox::paintEvent(QPaintEvent*) {
         // twice-size picture on a screen of ratio 1.5 is.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (fit_ == PictureFit::Stretch) {
-            painter.drawPixmap(rect(), picture_);
+            if (const QPixmap& stretched = stretchedPicture(); !stretched.isNull()) {
+                painter.drawPixmap(0, 0, stretched);
+            } else {
+                painter.drawPixmap(rect(), picture_);
+            }
         } else {
             painter.drawPixmap(0, 0, picture_);
         }

@@ -48,10 +48,14 @@ protected:
 
 private:
     void updateOpaqueness();
+    const QPixmap& stretchedPicture();
 
     PictureFit fit_;
     QPixmap picture_;
     std::optional<Rgb> background_;
+    // The picture drawn at the box's size, and the picture it was drawn from.
+    QPixmap stretched_;
+    qint64 stretchedFrom_ = 0;
 };
 
 // A window's client area: a picture box that holds the window's controls, over the window's

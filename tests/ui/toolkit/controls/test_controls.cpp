@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void picturesAndLabelsReportPointerMoves();
+    void stretchedPictureShowsItsScaledPixels();
     void picturesTakeTheFocusFromTheKeyboardOnly();
     void labelTakesTheFocusOnlyWhenGivenIt();
     void screenReadersListAClientAreaInReadingOrder();
@@ -40,6 +42,33 @@ private Q_SLOTS:
 private:
     QTemporaryDir scratch_;
 };
+
+// A stretched picture is scaled once and copied at later paints: what shows is what scaling it at
+// every paint shows, and a new picture or size is scaled anew.
+void TestControls::stretchedPictureShowsItsScaledPixels() {
+    QWidget window;
+    auto* stone = new PictureBox(PictureFit::Stretch, &window);
+    const auto scaledAtPaint = [](const QPixmap& picture, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(QPoint(0, 0), size), picture);
+        return image;
+    };
+    const auto shown = [stone] {
+        return stone->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QPixmap uruz(QStringLiteral(":/runes/rune01.gif"));
+    const QPixmap dagaz(QStringLiteral(":/runes/rune12.gif"));
+    stone->setGeometry(0, 0, 60, 80);
+    stone->setPicture(uruz);
+    QCOMPARE(shown(), scaledAtPaint(uruz, {60, 80}));
+    QCOMPARE(shown(), scaledAtPaint(uruz, {60, 80}));
+    stone->resize(53, 73);
+    QCOMPARE(shown(), scaledAtPaint(uruz, {53, 73}));
+    stone->setPicture(dagaz);
+    QCOMPARE(shown(), scaledAtPaint(dagaz, {53, 73}));
+}
 
 void TestControls::picturesAndLabelsReportPointerMoves() {
     QWidget surface;
