@@ -481,6 +481,24 @@ class Walk:
         return [item.name for item in menu if item is not None and
                 item.getState().contains(pyatspi.STATE_SHOWING)]
 
+    def exit_program(self):
+        """File > Exit with no key left for Qt to hand on: Qt 6.4 never frees the keys it still
+        holds back for a screen reader when the program ends. The menu opens by its access key
+        with the registry answering; Exit is then chosen by its action over AT-SPI."""
+        self.registry_on()
+        self.slow = False
+        mark = self.told.mark()
+        key, _ = self.inventory["File"]
+        self.keys("alt+" + key)
+        menu = self.focus_comes(mark, pyatspi.ROLE_MENU_ITEM, in_menu=True).parent
+        exit_item = next((item for item in menu if item is not None and item.name == "Exit"),
+                         None)
+        if exit_item is None:
+            raise Failure("the File menu has no \"Exit\"")
+        # Until Qt has handed on the keys that opened the menu.
+        pump(0.3)
+        exit_item.queryAction().doAction(0)
+
     def choose(self, title, item, sub=None):
         """Chooses a menu item by the keyboard: its access key, else Down to it and Return."""
         shown = self.open_menu(title)
@@ -1057,7 +1075,7 @@ def main():
         walk_every_way(walk)
         if "--exit" in flags:
             walk.stamp("File > Exit")
-            walk.choose("File", "Exit")
+            walk.exit_program()
     except Failure as failure:
         print("ways-back: FAILED after %d ways: %s" % (len(walk.walked), failure), file=sys.stderr)
         # Where in the walk, for whoever reads the failure.
