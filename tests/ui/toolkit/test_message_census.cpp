@@ -218,12 +218,17 @@ void TestMessageCensus::initTestCase() {
     if (!scale.isEmpty()) {
         QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale.toDouble());
     }
-    qInfo("census on %s, %s %.1f pt, screen %dx%d at %.1f",
+    // A dark desktop's census asks for it: a light face would census the default look again.
+    const QColor face = QApplication::palette().color(QPalette::Window);
+    if (qEnvironmentVariableIsSet("SKELMORA_CENSUS_DARK")) {
+        QVERIFY2(face.lightnessF() < 0.5, qPrintable(face.name()));
+    }
+    qInfo("census on %s, %s %.1f pt, screen %dx%d at %.1f, window face %s",
           qPrintable(QGuiApplication::platformName()), qPrintable(QApplication::font().family()),
           QApplication::font().pointSizeF(),
           QGuiApplication::primaryScreen()->availableGeometry().width(),
           QGuiApplication::primaryScreen()->availableGeometry().height(),
-          QGuiApplication::primaryScreen()->devicePixelRatio());
+          QGuiApplication::primaryScreen()->devicePixelRatio(), qPrintable(face.name()));
 }
 
 // The inventory holds the messages the test side knows, each worded as it is there, and no other.
