@@ -21,7 +21,9 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "tests/support/focus_mark.h"
@@ -31,6 +33,13 @@ namespace skelmora::testing {
 // The desktop looks a user may have: the platform's own palette, Fusion with the dark palette
 // people give it, and qt6ct's "darker" colour scheme.
 enum class Desktop { Default, FusionDark, Qt6ctDarker };
+
+// Each desktop look with the name its test rows take.
+inline constexpr std::array<std::pair<const char*, Desktop>, 3> kDesktops{{
+    {"default palette", Desktop::Default},
+    {"Fusion, dark palette", Desktop::FusionDark},
+    {"qt6ct, darker", Desktop::Qt6ctDarker},
+}};
 
 inline QPalette fusionDarkPalette() {
     QPalette dark;

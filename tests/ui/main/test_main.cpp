@@ -1001,9 +1001,9 @@ void TestMain::stoneMarksOnlyAKeyboardFocus() {
 
 void TestMain::everyTextReadsOnEveryDesktop_data() {
     QTest::addColumn<Desktop>("desktop");
-    QTest::newRow("default palette") << Desktop::Default;
-    QTest::newRow("Fusion, dark palette") << Desktop::FusionDark;
-    QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
+    for (const auto& [name, desktop] : kDesktops) {
+        QTest::newRow(name) << desktop;
+    }
 }
 
 // Every reading of every position of every spread, every help text, every Positions

@@ -597,9 +597,9 @@ void TestSplash::aboutsOkMarksAFocusGivenByTheKeyboard() {
 
 void TestSplash::everyTextReadsOnEveryDesktop_data() {
     QTest::addColumn<Desktop>("desktop");
-    QTest::newRow("default palette") << Desktop::Default;
-    QTest::newRow("Fusion, dark palette") << Desktop::FusionDark;
-    QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
+    for (const auto& [name, desktop] : kDesktops) {
+        QTest::newRow(name) << desktop;
+    }
 }
 
 // The splash's notice, shown and blinked away, and the About window's title and button, whose

@@ -393,9 +393,9 @@ void TestViewer::listTellsTheReadingAndEscapeCloses() {
 
 void TestViewer::readsOnEveryDesktop_data() {
     QTest::addColumn<Desktop>("desktop");
-    QTest::newRow("default palette") << Desktop::Default;
-    QTest::newRow("Fusion, dark palette") << Desktop::FusionDark;
-    QTest::newRow("qt6ct, darker") << Desktop::Qt6ctDarker;
+    for (const auto& [name, desktop] : kDesktops) {
+        QTest::newRow(name) << desktop;
+    }
 }
 
 // Every text of the viewer, its field and its open list, against what lies behind it.

@@ -28,6 +28,7 @@
 #include "tests/support/accessible.h"
 #include "tests/support/focus_mark.h"
 #include "tests/support/heap.h"
+#include "tests/support/messages.h"
 #include "tests/support/readability.h"
 #include "ui/toolkit/controls/fonts.h"
 #include "ui/toolkit/desktop/program_style.h"
@@ -492,13 +493,10 @@ void TestDialogs::messageBoxesMakeRoomForTheirTitle() {
 void TestDialogs::dialogsReadAndMarkTheKeyboardFocus_data() {
     QTest::addColumn<Desktop>("desktop");
     QTest::addColumn<Dialog>("dialog");
-    const std::array desktops{std::pair{"default palette", Desktop::Default},
-                              std::pair{"Fusion, dark palette", Desktop::FusionDark},
-                              std::pair{"qt6ct, darker", Desktop::Qt6ctDarker}};
     const std::array dialogs{
         std::pair{"message", Dialog::Message}, std::pair{"question", Dialog::Question},
         std::pair{"Save dialog", Dialog::Save}, std::pair{"Open dialog", Dialog::Open}};
-    for (const auto& [desktopName, desktop] : desktops) {
+    for (const auto& [desktopName, desktop] : kDesktops) {
         for (const auto& [dialogName, dialog] : dialogs) {
             QTest::addRow("%s, %s", dialogName, desktopName) << desktop << dialog;
         }
@@ -532,12 +530,11 @@ void TestDialogs::dialogsReadAndMarkTheKeyboardFocus() {
     switch (dialog) {
         case Dialog::Message:
             whenShown<QMessageBox>(inspect, [](QMessageBox& box) { box.accept(); });
-            messages.show(QStringLiteral("You have to Cast the Runes First!"));
+            messages.show(testing::messages::kNothingCast);
             break;
         case Dialog::Question:
             whenShown<QMessageBox>(inspect, [](QMessageBox& box) { box.reject(); });
-            messages.ask(
-                QStringLiteral("The printing service is not running. Save a PDF instead?"));
+            messages.ask(testing::messages::kNoPrintService);
             break;
         case Dialog::Save:
             inDialog(inspect);
