@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Walks every way back to the main window by the keyboard, over AT-SPI (ways_back.py): once
 # with a screen reader's registry that answers at once, then once with one that answers late
-# for every key, so that Qt holds each key back; then File > Exit. On an X display with openbox,
-# a session bus and an accessibility bus of its own, with no printing service, all stopped by
-# their ids on any exit.
+# for every key, so that Qt holds each key back; each pass on a program of its own, ended by
+# File > Exit. On an X display with openbox, a session bus and an accessibility bus of its own,
+# with no printing service, all stopped by their ids on any exit.
 #
 # Usage: ways-back.sh PROGRAM
 #   WAYS=TEXT walks only the ways whose names hold TEXT.
@@ -38,31 +38,44 @@ trap 'exit 130' INT TERM
 
 start_private_desktop
 
-step "starting the program"
-# No printing service: Print offers a PDF instead.
-CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    QT_ACCESSIBILITY=1 "$PROGRAM" >"$WORK/program.log" 2>&1 &
-PROGRAM_PID=$!
-PIDS+=("$PROGRAM_PID")
+# Each pass on a program of its own, which File > Exit ends. The walk's own listener is the
+# screen reader: Qt holds keys back only while one listens.
+walk_pass() {
+    local pass=$1 asan=${ASAN_OPTIONS-}
+    local log=$WORK/program-$pass.log
+    step "starting the program, the registry $pass"
+    if [[ $pass == slow && -n $asan ]]; then
+        # Qt 6.4's bridge keeps a copy of each key it holds back for a screen reader and never
+        # frees the copy of one whose window is gone by the time the reader answers
+        # (QSpiApplicationAdaptor, in Qt's own library, where the leak checker names no
+        # function). The quick pass walks every way with the leak checker on.
+        asan+=:detect_leaks=0
+    fi
+    # No printing service: Print offers a PDF instead.
+    ASAN_OPTIONS=$asan CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb \
+        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$PROGRAM" >"$log" 2>&1 &
+    PROGRAM_PID=$!
+    PIDS+=("$PROGRAM_PID")
 
-# The walk's own listener is the screen reader: Qt holds keys back only while one listens.
-for pass in quick slow; do
     step "every way back, the registry $pass"
-    args=("$WORK" "$REGISTRY" "$WORK/program.log")
-    [[ $pass == slow ]] && args+=(--slow --exit)
+    args=("$WORK" "$REGISTRY" "$log" --exit)
+    [[ $pass == slow ]] && args+=(--slow)
     [[ -n ${WAYS:-} ]] && args+=("--only=$WAYS")
     /usr/bin/python3 "$HERE/ways_back.py" "${args[@]}" ||
         fail "see above; the program's last words:
-$(grep -v keyEventError "$WORK/program.log" | tail -n 5 | sed 's/^/  /')"
-done
+$(grep -v keyEventError "$log" | tail -n 5 | sed 's/^/  /')"
 
-step "File > Exit"
-for _ in {1..50}; do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
-done
-! kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program still runs after File > Exit"
-wait "$PROGRAM_PID" || fail "the program ended with status $?"
-held=$(grep -c keyEventError "$WORK/program.log" || true)
+    step "File > Exit, the registry $pass"
+    for _ in {1..50}; do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program still runs after File > Exit"
+    wait "$PROGRAM_PID" || fail "the program ended with status $?; its last words:
+$(grep -v 'keyEventError\|notifyKeyboardListenerCallback' "$log" | tail -n 12 | sed 's/^/  /')"
+}
+walk_pass quick
+walk_pass slow
+held=$(grep -c keyEventError "$WORK/program-slow.log" || true)
 ((held > 0)) || fail "Qt held no key back for the slow registry"
 echo "ways-back: Qt held $held keys back for the slow registry"
