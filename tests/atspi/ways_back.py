@@ -482,9 +482,9 @@ class Walk:
                 item.getState().contains(pyatspi.STATE_SHOWING)]
 
     def exit_program(self):
-        """File > Exit with no key left for Qt to hand on: Qt 6.4 never frees the keys it still
-        holds back for a screen reader when the program ends. The menu opens by its access key
-        with the registry answering; Exit is then chosen by its action over AT-SPI."""
+        """File > Exit with no key still held back as the program ends, so that what the leak
+        checker sees of the end is the program's: the menu opens by its access key with the
+        registry answering, and Exit is chosen by its action over AT-SPI."""
         self.registry_on()
         self.slow = False
         mark = self.told.mark()
