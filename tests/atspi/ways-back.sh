@@ -58,7 +58,7 @@ PIDS+=("$PROGRAM_PID")
 # The walk's own listener is the screen reader: Qt holds keys back only while one listens.
 for pass in quick slow; do
     step "every way back, the registry $pass"
-    args=("$WORK" "$REGISTRY" "$WORK/program.log")
+    args=("$WORK" "$REGISTRY")
     [[ $pass == slow ]] && args+=(--slow --exit)
     [[ -n ${WAYS:-} ]] && args+=("--only=$WAYS")
     /usr/bin/python3 "$HERE/ways_back.py" "${args[@]}" ||
