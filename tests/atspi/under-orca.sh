@@ -87,7 +87,7 @@ step "every way back, under Orca"
 # The walk of the AT-SPI test, each way stamped as it starts; Orca is the slow screen reader now.
 # Keys 150 ms apart (PACE), half a second before each key, a second between ways: a quick
 # person's pace, who hears what came up before going on.
-walk=("$WORK" "$REGISTRY" "$OUT/program.log" --exit "--stamps=$OUT/steps.tsv"
+walk=("$WORK" "$REGISTRY" --exit "--stamps=$OUT/steps.tsv"
     "--pace=${PACE:-150}")
 [[ -n ${WAYS:-} ]] && walk+=("--only=$WAYS")
 /usr/bin/python3 "$HERE/ways_back.py" "${walk[@]}" | tee "$OUT/ways.txt" ||

@@ -58,7 +58,7 @@ walk_pass() {
     PIDS+=("$PROGRAM_PID")
 
     step "every way back, the registry $pass"
-    args=("$WORK" "$REGISTRY" "$log" --exit)
+    args=("$WORK" "$REGISTRY" --exit)
     [[ $pass == slow ]] && args+=(--slow)
     [[ -n ${WAYS:-} ]] && args+=("--only=$WAYS")
     /usr/bin/python3 "$HERE/ways_back.py" "${args[@]}" ||

@@ -6,18 +6,20 @@ program tells a screen reader of them (the Positions items as each spread's menu
 and for each window an item opens, the buttons it shows, Escape, Return on its default button
 and the window manager's Close. After each way, the main window is the active window to X and
 to AT-SPI, the focus is where it was before (on "Cast Runes" where the board was emptied), the
-control with the focus looks as the keyboard's focus looks on it, and the last focus event a
-screen reader got names it.
+control with the focus looks as the keyboard's focus looks on it, the last focus event a
+screen reader got names it, and a stone given the focus back tells its rune alone. Each message
+comes up as an active alert with its text, and the viewer's readings are not said from within
+the viewer, which a screen reader would name again before each.
 
 With --slow the registry is stopped around the keys of every way, as a screen reader slow to
 answer for them is, so that Qt holds every key back and hands it on late.
 
-Usage: ways_back.py WORK REGISTRY_PID PROGRAM_LOG [--slow] [--exit] [--only=TEXT] [--stamps=FILE]
-                    [--pace=MS]
+Usage: ways_back.py WORK REGISTRY_PID [--slow] [--exit] [--only=TEXT] [--stamps=FILE] [--pace=MS]
   WORK a folder for the files the walk saves and loads; --exit ends with File > Exit; --only
   walks only the ways whose names hold TEXT (what they start from is set up all the same);
   --stamps adds a line to FILE as each way starts; --pace presses keys MS apart and waits a
-  second before each way and half a second before each key or keys, as a person goes. It prints one line per way walked.
+  second before each way and half a second before each key or keys, as a person goes. It
+  prints one line per way walked.
 """
 import ctypes
 import os
@@ -169,16 +171,16 @@ def xdotool(*args):
 
 
 class Walk:
-    def __init__(self, work, registry, program_log, slow):
+    def __init__(self, work, registry, slow):
         self.work = work
         self.registry = registry
-        self.program_log = program_log
         self.slow = slow
         self.told = Told()
         self.screen = Display()
         self.app = wait_for("the program on the accessibility bus", self.find_app, 30)
         self.main = wait_for("the main window", self.find_main, 30)
-        self.main_x = wait_for("the main window on the X display", self.find_main_x, 10)
+        self.main_x = wait_for("the main window on the X display",
+                               lambda: self.x_window_of(self.main.name), 10)
         self.looks = {}
         self.walked = []
         self.stopped = False
@@ -206,9 +208,6 @@ class Walk:
                                                                     CAST):
                 return window
         return None
-
-    def find_main_x(self):
-        return self.x_window_of(self.main.name)
 
     def x_window_of(self, title):
         found = xdotool("search", "--onlyvisible", "--name", "^%s$" % title)
@@ -247,10 +246,6 @@ class Walk:
         return None
 
     # The keyboard.
-
-    def held_keys(self):
-        with open(self.program_log, encoding="utf-8", errors="replace") as log:
-            return log.read().count("keyEventError")
 
     def keys(self, *keys):
         """Presses the keys as fast as they go; a slow walk has the registry stopped meanwhile,
@@ -400,12 +395,6 @@ class Walk:
             return events[-1][4].getState().contains(pyatspi.STATE_FOCUSED)
         return wait_for("the focus told on the %s \"%s\"" % (role_name(role),
                                                               name), last)
-
-    def button_of(self, window, name):
-        button = self.find(window, pyatspi.ROLE_PUSH_BUTTON, name, showing=True)
-        if button is None:
-            raise Failure("no button \"%s\" in the %s" % (name, describe(window)))
-        return button
 
     def buttons_of(self, window):
         found = pyatspi.findAllDescendants(
@@ -1057,13 +1046,13 @@ def file_ways(walk, file_items, spreads):
 
 def main():
     args = sys.argv[1:]
-    flags = [arg for arg in args[3:]]
-    if len(args) < 3 or any(flag not in ("--slow", "--exit") and
+    flags = args[2:]
+    if len(args) < 2 or any(flag not in ("--slow", "--exit") and
                             not flag.startswith(("--only=", "--stamps=", "--pace="))
                             for flag in flags):
         print(__doc__, file=sys.stderr)
         return 2
-    walk = Walk(args[0], int(args[1]), args[2], "--slow" in flags)
+    walk = Walk(args[0], int(args[1]), "--slow" in flags)
     walk.only = next((flag[len("--only="):] for flag in flags if flag.startswith("--only=")), "")
     walk.stamps = next((flag[len("--stamps="):] for flag in flags
                         if flag.startswith("--stamps=")), "")
