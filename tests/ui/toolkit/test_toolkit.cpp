@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -244,6 +245,7 @@ private Q_SLOTS:
     void keyboardsPlaceInTheMenuBarShows();
     void picturesAndLabelsReportPointerMoves();
     void stretchedPictureShowsItsScaledPixels();
+    void compactCopyKeepsEveryPixel();
     void picturesTakeTheFocusFromTheKeyboardOnly();
     void labelTakesTheFocusOnlyWhenGivenIt();
     void screenReadersListAClientAreaInReadingOrder();
@@ -549,6 +551,30 @@ void TestToolkit::stretchedPictureShowsItsScaledPixels() {
     QCOMPARE(shown(), scaledAtPaint(uruz, {53, 73}));
     stone->setPicture(dagaz);
     QCOMPARE(shown(), scaledAtPaint(dagaz, {53, 73}));
+}
+
+// Every rune picture, at either size, comes back from its compact copy pixel for pixel; a picture
+// of more colours than a table holds, or with transparency, is kept as it is.
+void TestToolkit::compactCopyKeepsEveryPixel() {
+    const QStringList runes = QDir(QStringLiteral(":/runes")).entryList(QDir::Files);
+    QVERIFY(!runes.isEmpty());
+    for (const QString& name : runes) {
+        const QImage picture(QStringLiteral(":/runes/") + name);
+        const QImage compact = compactCopy(picture);
+        QCOMPARE(compact.format(), QImage::Format_Indexed8);
+        QVERIFY2(QPixmap::fromImage(compact).toImage() == QPixmap::fromImage(picture).toImage(),
+                 qPrintable(name));
+    }
+    QImage manyColours(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < manyColours.height(); ++y) {
+        for (int x = 0; x < manyColours.width(); ++x) {
+            manyColours.setPixel(x, y, qRgb(x * 8, y * 8, 0));
+        }
+    }
+    QCOMPARE(compactCopy(manyColours).format(), QImage::Format_RGB32);
+    QImage seeThrough(8, 8, QImage::Format_ARGB32);
+    seeThrough.fill(qRgba(0, 0, 0, 0));
+    QCOMPARE(compactCopy(seeThrough).format(), QImage::Format_ARGB32);
 }
 
 void TestToolkit::picturesAndLabelsReportPointerMoves() {
