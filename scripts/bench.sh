@@ -251,7 +251,7 @@ awk -F, -v aggregated=$((repetitions > 1)) '
     return (platform, name) in ms ? sprintf("%8.3f", ms[platform, name]) : "       -"
   }
   END {
-    printf "  %-31s %9s %9s %9s %9s   target\n", "", "offscreen", "floor", "xcb", "floor"
+    printf "  %-31s %9s %9s %9s %9s %9s   target\n", "", "offscreen", "floor", "xcb", "floor", "xcb/floor"
     for (i = 1; i <= count; i++) {
       name = order[i]
       if (name ~ /\/(full|handler)$/ || name ~ /^BM_(Floor_|MainWindowLoadAndShow)/) {
@@ -266,8 +266,13 @@ awk -F, -v aggregated=$((repetitions > 1)) '
         }
       }
       f = name in floor ? floor[name] : ""
-      printf "  %-31s %9s %9s %9s %9s   %4.1f ms: %s\n", name, shown("offscreen", name),
+      # On the display, each interaction is to take at most 1.2 times its floor.
+      ratio = "        -"
+      if (f != "" && ("xcb", name) in ms && ("xcb", f) in ms && ms["xcb", f] > 0) {
+        ratio = sprintf("%9.2f", ms["xcb", name] / ms["xcb", f])
+      }
+      printf "  %-31s %9s %9s %9s %9s %s   %4.1f ms: %s\n", name, shown("offscreen", name),
         f == "" ? "       -" : shown("offscreen", f), shown("xcb", name),
-        f == "" ? "       -" : shown("xcb", f), target, met ? "met" : "missed"
+        f == "" ? "       -" : shown("xcb", f), ratio, target, met ? "met" : "missed"
     }
   }' "$work/bench-offscreen.csv" "$work/bench-xcb.csv"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
@@ -29,6 +30,7 @@ private Q_SLOTS:
 
     void picturesAndLabelsReportPointerMoves();
     void stretchedPictureShowsItsScaledPixels();
+    void compactCopyKeepsEveryPixel();
     void picturesTakeTheFocusFromTheKeyboardOnly();
     void labelTakesTheFocusOnlyWhenGivenIt();
     void screenReadersListAClientAreaInReadingOrder();
@@ -68,6 +70,30 @@ void TestControls::stretchedPictureShowsItsScaledPixels() {
     QCOMPARE(shown(), scaledAtPaint(uruz, {53, 73}));
     stone->setPicture(dagaz);
     QCOMPARE(shown(), scaledAtPaint(dagaz, {53, 73}));
+}
+
+// Every rune picture, at either size, comes back from its compact copy pixel for pixel; a picture
+// of more colours than a table holds, or with transparency, is kept as it is.
+void TestControls::compactCopyKeepsEveryPixel() {
+    const QStringList runes = QDir(QStringLiteral(":/runes")).entryList(QDir::Files);
+    QVERIFY(!runes.isEmpty());
+    for (const QString& name : runes) {
+        const QImage picture(QStringLiteral(":/runes/") + name);
+        const QImage compact = compactCopy(picture);
+        QCOMPARE(compact.format(), QImage::Format_Indexed8);
+        QVERIFY2(QPixmap::fromImage(compact).toImage() == QPixmap::fromImage(picture).toImage(),
+                 qPrintable(name));
+    }
+    QImage manyColours(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < manyColours.height(); ++y) {
+        for (int x = 0; x < manyColours.width(); ++x) {
+            manyColours.setPixel(x, y, qRgb(x * 8, y * 8, 0));
+        }
+    }
+    QCOMPARE(compactCopy(manyColours).format(), QImage::Format_RGB32);
+    QImage seeThrough(8, 8, QImage::Format_ARGB32);
+    seeThrough.fill(qRgba(0, 0, 0, 0));
+    QCOMPARE(compactCopy(seeThrough).format(), QImage::Format_ARGB32);
 }
 
 void TestControls::picturesAndLabelsReportPointerMoves() {
