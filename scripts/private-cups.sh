@@ -13,6 +13,9 @@
 #                                         PDF (pdf) driver
 #   private-cups.sh set-default DIR NAME  make NAME the default destination
 #   private-cups.sh no-default DIR        keep the queues, but have no default
+#   private-cups.sh remove-queue DIR NAME remove a queue
+#   private-cups.sh pause DIR [QUEUE]     pause a queue (cupsdisable): it takes
+#                                         jobs and holds them
 #   private-cups.sh wait-output DIR [S] [QUEUE]
 #                                         wait (S s, default 60) until QUEUE has
 #                                         no job pending and its output exists,
@@ -55,7 +58,7 @@ die() {
 }
 
 usage() {
-    sed -n '7,27s/^# \{0,1\}//p' "$0" >&2
+    sed -n '7,30s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -316,6 +319,19 @@ cmd_no_default() {
     wait_default "$dir" ""
 }
 
+cmd_remove_queue() {
+    local dir
+    dir=$(running_dir "$1")
+    [[ -n ${2:-} ]] || usage
+    client_env "$dir" lpadmin -x "$2"
+}
+
+cmd_pause() {
+    local dir
+    dir=$(running_dir "$1")
+    client_env "$dir" cupsdisable "${2:-$QUEUE}"
+}
+
 cmd_stop() {
     local dir pid i
     [[ -d $1 ]] || return 0
@@ -440,6 +456,8 @@ thaw) cmd_thaw "$1" ;;
 add-queue) cmd_add_queue "$@" ;;
 set-default) cmd_set_default "$@" ;;
 no-default) cmd_no_default "$1" ;;
+remove-queue) cmd_remove_queue "$@" ;;
+pause) cmd_pause "$@" ;;
 output) cmd_output "$@" ;;
 clear-output) cmd_clear_output "$@" ;;
 job-document) cmd_job_document "$1" ;;

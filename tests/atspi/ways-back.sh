@@ -3,21 +3,28 @@
 # Walks every way back to the main window by the keyboard, over AT-SPI (ways_back.py): once
 # with a screen reader's registry that answers at once, then once with one that answers late
 # for every key, so that Qt holds each key back; each pass on a program of its own, ended by
-# File > Exit. On an X display with openbox, a session bus and an accessibility bus of its own,
-# with no printing service, all stopped by their ids on any exit.
+# File > Exit. On an X display with openbox, a session bus, an accessibility bus and a printing
+# service of its own, which the walk changes from way to way; all stopped by their ids on any
+# exit.
 #
-# Usage: ways-back.sh PROGRAM
+# Usage: ways-back.sh PROGRAM DESIGN
+#   DESIGN the main window's design as the build writes it, with the program's messages
+#   (build/test/tests/main-design-places.txt).
 #   WAYS=TEXT walks only the ways whose names hold TEXT.
 set -Eeuo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 PROGRAM" >&2
+if (($# != 2)); then
+    echo "usage: $0 PROGRAM DESIGN" >&2
     exit 2
 fi
 PROGRAM=$(realpath "$1")
+DESIGN_FILE=$(realpath "$2")
 HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+CUPS_SCRIPT=$HERE/../../scripts/private-cups.sh
 DRIVER=ways-back
 WORK=$(mktemp -d /tmp/skelmora-ways-back.XXXXXX)
+# Apart, as the printing service's filters run as another user, who must reach it.
+CUPS_DIR=$(mktemp -d /tmp/skelmora-ways-back-cups.XXXXXX)
 # shellcheck source-path=SCRIPTDIR source=../support/steps.sh
 source "$HERE/../support/steps.sh"
 # shellcheck source-path=SCRIPTDIR source=private-desktop.sh
@@ -25,11 +32,12 @@ source "$HERE/private-desktop.sh"
 
 clean_up() {
     local status=$?
+    "$CUPS_SCRIPT" stop "$CUPS_DIR" || true
     stop_started
     if ((status == 0)); then
-        rm -rf "$WORK"
+        rm -rf "$WORK" "$CUPS_DIR"
     else
-        echo "ways-back: logs kept in $WORK" >&2
+        echo "ways-back: logs kept in $WORK and $CUPS_DIR/log" >&2
     fi
     exit "$status"
 }
@@ -43,7 +51,6 @@ start_private_desktop
 walk_pass() {
     local pass=$1 asan=${ASAN_OPTIONS-}
     local log=$WORK/program-$pass.log
-    step "starting the program, the registry $pass"
     if [[ $pass == slow && -n $asan ]]; then
         # Qt 6.4's bridge keeps a copy of each key it holds back for a screen reader and never
         # frees the copy of one whose window is gone by the time the reader answers
@@ -51,14 +58,20 @@ walk_pass() {
         # function). The quick pass walks every way with the leak checker on.
         asan+=:detect_leaks=0
     fi
-    # No printing service: Print offers a PDF instead.
-    ASAN_OPTIONS=$asan CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb \
-        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$PROGRAM" >"$log" 2>&1 &
+    # A printing service with a default printer to begin with; the walk pauses, removes and
+    # stops it as it goes. The program reads CUPS_SERVER once, as it starts.
+    step "starting the printing service, the registry $pass"
+    "$CUPS_SCRIPT" stop "$CUPS_DIR"
+    "$CUPS_SCRIPT" start "$CUPS_DIR" >/dev/null
+    step "starting the program, the registry $pass"
+    env -u PRINTER -u LPDEST ASAN_OPTIONS="$asan" CUPS_SERVER="$CUPS_DIR/cups.sock" \
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
+        "$PROGRAM" >"$log" 2>&1 &
     PROGRAM_PID=$!
     PIDS+=("$PROGRAM_PID")
 
     step "every way back, the registry $pass"
-    args=("$WORK" "$REGISTRY" --exit)
+    args=("$WORK" "$REGISTRY" --exit "--design=$DESIGN_FILE" "--cups=$CUPS_DIR")
     [[ $pass == slow ]] && args+=(--slow)
     [[ -n ${WAYS:-} ]] && args+=("--only=$WAYS")
     /usr/bin/python3 "$HERE/ways_back.py" "${args[@]}" ||

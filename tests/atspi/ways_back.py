@@ -15,14 +15,20 @@ With --slow the registry is stopped around the keys of every way, as a screen re
 answer for them is, so that Qt holds every key back and hands it on late.
 
 Usage: ways_back.py WORK REGISTRY_PID [--slow] [--exit] [--only=TEXT] [--stamps=FILE] [--pace=MS]
+                   [--design=FILE] [--cups=DIR]
   WORK a folder for the files the walk saves and loads; --exit ends with File > Exit; --only
   walks only the ways whose names hold TEXT (what they start from is set up all the same);
   --stamps adds a line to FILE as each way starts; --pace presses keys MS apart and waits a
-  second before each way and half a second before each key or keys, as a person goes. It
-  prints one line per way walked.
+  second before each way and half a second before each key or keys, as a person goes;
+  --design reads the program's messages from the design file the build writes, and each
+  message is then held to its text; --cups walks Print with the private printing service the
+  program was started on (scripts/private-cups.sh's folder, with its default printer), paused,
+  with no default, with no printer and stopped, else only with no printing service. It prints
+  one line per way walked.
 """
 import ctypes
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -37,6 +43,11 @@ CAST = "Cast Runes"
 # Qt's file dialogs' titles as the program sets them.
 SAVE_DIALOG = "Save Rune Spread"
 OPEN_DIALOG = "Choose Rune Spread"
+PDF_DIALOG = "Save Report as PDF"
+CUPS_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                           "scripts", "private-cups.sh")
+# The private printing service's default printer.
+PRINTER = "skelmora-test"
 
 
 class Failure(Exception):
@@ -188,6 +199,8 @@ class Walk:
         self.stamps = ""
         self.key_delay = 5
         self.pause = 0.0
+        self.messages = {}
+        self.cups = ""
 
     # Finding things.
 
@@ -420,9 +433,10 @@ class Walk:
                                                                             describe(window)))
         self.keys("space")
 
-    def alert_told(self, mark):
+    def alert_told(self, mark, message=None):
         """The message since `mark` came up as an active alert, told so to screen readers, with
-        its text to read: a reader that hears of its button alone says only "OK push button"."""
+        its text to read: a reader that hears of its button alone says only "OK push button".
+        `message` is (its name in the program's inventory, its arguments, None for any)."""
         alert = self.window_up(pyatspi.ROLE_ALERT, APP)
 
         def told():
@@ -436,8 +450,32 @@ class Walk:
                 acc.getState().contains(pyatspi.STATE_SHOWING)) if label.name]
             if not texts:
                 raise Failure("it shows no text")
+            if message is not None:
+                self.is_message(alert, texts, *message)
             return alert
         return wait_for("the message told with its text", told, 5)
+
+    def is_message(self, alert, texts, name, arguments):
+        """One of `texts` of `alert` is the message `name` of the program's inventory, with
+        `arguments` (None standing for any), and its buttons are those of its kind."""
+        if not self.messages:
+            return
+        if name not in self.messages:
+            raise Failure("the program's inventory has no message %s" % name)
+        question, text = self.messages[name]
+        buttons = sorted(self.buttons_of(alert))
+        if buttons != (["No", "Yes"] if question else ["OK"]):
+            raise Failure("the message %s shows the buttons %s" % (name, ", ".join(buttons)))
+
+        def plain(words):
+            return " ".join(words.split())
+        pattern = "".join(
+            (".+" if arguments[int(part[1:]) - 1] is None else
+             re.escape(plain(arguments[int(part[1:]) - 1])))
+            if re.fullmatch(r"%\d", part) else re.escape(part)
+            for part in re.split(r"(%\d)", plain(text)))
+        if not any(re.fullmatch(pattern, plain(told), re.S) for told in texts):
+            raise Failure("it is not the message %s: it says %s" % (name, " | ".join(texts)))
 
     def gone(self, role, name):
         wait_for("the %s \"%s\" gone" % (role_name(role), name),
@@ -890,15 +928,15 @@ def viewer_ways(walk, file_items):
     walk.to_stone()
 
 
-def message_ways(walk, title, open_it, back_to):
+def message_ways(walk, title, open_it, back_to, message=None):
     """Every way the message `open_it` brings up closes: each of its buttons, Return, Escape and
-    the close box."""
+    the close box; `message` is what it must say, as Walk.alert_told takes it."""
     walk_message = {}
 
     def learn():
         mark = walk.told.mark()
         open_it()
-        alert = walk.alert_told(mark)
+        alert = walk.alert_told(mark, message)
         walk_message["buttons"] = walk.buttons_of(alert)
         walk.keys("Escape")
         walk.gone(pyatspi.ROLE_ALERT, APP)
@@ -914,7 +952,7 @@ def message_ways(walk, title, open_it, back_to):
         def go():
             mark = walk.told.mark()
             open_it()
-            alert = walk.alert_told(mark)
+            alert = walk.alert_told(mark, message)
             if how in walk_message["buttons"]:
                 walk.press_button(alert, how)
             else:
@@ -925,6 +963,104 @@ def message_ways(walk, title, open_it, back_to):
         walk.way_back("%s, %s" % (title, button), close(button), back_to)
     walk.way_back("%s, Return" % title, close("Return"), back_to)
     walk.way_back("%s, the close box" % title, close("alt+F4"), back_to)
+
+
+def print_ways(walk):
+    """Print from a stone, with the printing service in each state the walk can set: with a
+    default printer that prints, paused, with no default printer, with no printer and stopped
+    (without a service of the walk's own, only stopped); and a PDF file that cannot be written."""
+    pdf = os.path.join(walk.work, "saved.pdf")
+
+    def cups(*args):
+        done = subprocess.run((CUPS_SCRIPT, args[0], walk.cups) + args[1:], check=False,
+                              capture_output=True, text=True)
+        if done.returncode:
+            raise Failure("private-cups.sh %s: %s" % (" ".join(args), done.stderr.strip()))
+
+    def print_it():
+        walk.choose("File", "Print Spread")
+
+    def jobs():
+        spool = os.path.join(walk.cups, "spool")
+        return len([name for name in os.listdir(spool) if name.startswith("d")])
+
+    def printed():
+        before = jobs()
+        print_it()
+        wait_for("the report in the printer's queue", lambda: jobs() > before)
+        # What the program says of a job comes as it hands the job over: nothing, once printed.
+        pump(0.3)
+        if walk.find_window(pyatspi.ROLE_ALERT, APP) is not None:
+            raise Failure("a message came up for a report that printed")
+
+    def print_then(close, then, message, failed=None):
+        """Print, the question `message` closed by `close`, then the PDF dialog `then`: a path
+        to name, or a key that gives it up; `failed` the message that naming it brings."""
+        def go():
+            mark = walk.told.mark()
+            print_it()
+            alert = walk.alert_told(mark, message)
+            if close in walk.buttons_of(alert):
+                walk.press_button(alert, close)
+            else:
+                walk.keys(close)
+            walk.gone(pyatspi.ROLE_ALERT, APP)
+            if then is None:
+                return
+            walk.window_up(pyatspi.ROLE_DIALOG, PDF_DIALOG)
+            if then.startswith("/"):
+                if os.path.exists(then):
+                    os.remove(then)
+                mark = walk.told.mark()
+                walk.name_file(PDF_DIALOG, then)
+                if failed is None:
+                    if not os.path.exists(then):
+                        raise Failure("the PDF %s was not written" % then)
+                else:
+                    alert = walk.alert_told(mark, failed)
+                    walk.press_button(alert, "OK")
+                    walk.gone(pyatspi.ROLE_ALERT, APP)
+            else:
+                walk.keys(then)
+                walk.gone(pyatspi.ROLE_DIALOG, PDF_DIALOG)
+        return go
+
+    walk.to_stone()
+    if walk.cups:
+        walk.way_back("File > Print Spread, a default printer", printed)
+        cups("pause", PRINTER)
+        message_ways(walk, "File > Print Spread, the printer paused", print_it, None,
+                     ("WaitsInPausedQueue", (PRINTER,)))
+        cups("no-default")
+        no_default = ("NoDefaultPrinter", (PRINTER,))
+        walk.way_back("File > Print Spread, no default printer, Yes, a PDF named",
+                      print_then("Yes", pdf, no_default))
+        walk.way_back("File > Print Spread, no default printer, Yes, the PDF given up",
+                      print_then("Yes", "Escape", no_default))
+        walk.way_back("File > Print Spread, no default printer, No",
+                      print_then("No", None, no_default))
+        cups("remove-queue", PRINTER)
+        walk.way_back("File > Print Spread, no printer, No",
+                      print_then("No", None, ("NoPrinter", ())))
+        cups("stop")
+
+    # No printing service: a PDF instead, or not.
+    stopped = ("NoPrintService", ())
+    walk.way_back("File > Print Spread, no printing service, Yes, a PDF named",
+                  print_then("Yes", pdf, stopped))
+    walk.way_back("File > Print Spread, no printing service, Yes, the PDF given up",
+                  print_then("Yes", "Escape", stopped))
+    walk.way_back("File > Print Spread, no printing service, Return (Yes), the close box",
+                  print_then("Return", "alt+F4", stopped))
+    # /proc takes no file of ours.
+    walk.way_back("File > Print Spread, no printing service, Yes, a PDF not saved, OK",
+                  print_then("Yes", "/proc/saved.pdf", stopped,
+                             ("PdfNotSaved", ("saved.pdf", None))))
+    walk.way_back("File > Print Spread, no printing service, No", print_then("No", None, stopped))
+    walk.way_back("File > Print Spread, no printing service, Escape",
+                  print_then("Escape", None, stopped))
+    walk.way_back("File > Print Spread, no printing service, the close box",
+                  print_then("alt+F4", None, stopped))
 
 
 def file_ways(walk, file_items, spreads):
@@ -963,43 +1099,7 @@ def file_ways(walk, file_items, spreads):
     walk.way_back("File > Save Spread, Cancel", save_cancelled)
     walk.way_back("File > Save Spread, the close box", save(None, "alt+F4"))
 
-    # No printing service: a PDF instead, or not.
-    pdf = os.path.join(walk.work, "saved.pdf")
-
-    def print_it():
-        walk.choose("File", "Print Spread")
-
-    def print_then(close, then):
-        def go():
-            mark = walk.told.mark()
-            print_it()
-            alert = walk.alert_told(mark)
-            if close in walk.buttons_of(alert):
-                walk.press_button(alert, close)
-            else:
-                walk.keys(close)
-            walk.gone(pyatspi.ROLE_ALERT, APP)
-            if then is None:
-                return
-            walk.window_up(pyatspi.ROLE_DIALOG, "Save Report as PDF")
-            if then == "name":
-                walk.name_file("Save Report as PDF", pdf)
-            else:
-                walk.keys(then)
-                walk.gone(pyatspi.ROLE_DIALOG, "Save Report as PDF")
-        return go
-    walk.way_back("File > Print Spread, no printing service, Yes, a PDF named",
-                  print_then("Yes", "name"))
-    if walk.wants("a PDF named") and not os.path.exists(pdf):
-        raise Failure("the PDF %s was not written" % pdf)
-    walk.way_back("File > Print Spread, no printing service, Yes, the PDF given up",
-                  print_then("Yes", "Escape"))
-    walk.way_back("File > Print Spread, no printing service, Return (Yes), the close box",
-                  print_then("Return", "alt+F4"))
-    walk.way_back("File > Print Spread, no printing service, No", print_then("No", None))
-    walk.way_back("File > Print Spread, no printing service, Escape", print_then("Escape", None))
-    walk.way_back("File > Print Spread, no printing service, the close box",
-                  print_then("alt+F4", None))
+    print_ways(walk)
 
     # Load empties the board before it asks for the file.
     bad = os.path.join(walk.work, "bad.spd")
@@ -1029,9 +1129,10 @@ def file_ways(walk, file_items, spreads):
     # A Load given up leaves the board empty: the ways after it start from "Cast Runes".
     for how, name in (("Escape", "Escape"), ("alt+F4", "the close box"), ("Cancel", "Cancel")):
         walk.way_back("File > Load Spread, given up by %s" % name, load_given_up(how), cast)
-    message_ways(walk, "File > Load Spread, a file that is no spread file", load(bad), cast)
+    message_ways(walk, "File > Load Spread, a file that is no spread file", load(bad), cast,
+                 ("NotASpreadFile", ("bad.spd", None)))
     message_ways(walk, "File > Load Spread, a missing file",
-                 load(os.path.join(walk.work, "missing.spd")), cast)
+                 load(os.path.join(walk.work, "missing.spd")), cast, ("Missing", ()))
 
     # Nothing cast.
     if walk.way_back("Spread > %s" % spreads[0], lambda: walk.choose("Spread", spreads[0]),
@@ -1040,15 +1141,30 @@ def file_ways(walk, file_items, spreads):
         walk.main_is_back(cast)
         walk.registry_on()
     message_ways(walk, "File > Save Spread, nothing cast",
-                 lambda: walk.choose("File", "Save Spread"), cast)
-    message_ways(walk, "File > Print Spread, nothing cast", print_it, cast)
+                 lambda: walk.choose("File", "Save Spread"), cast, ("CastFirst", ()))
+    message_ways(walk, "File > Print Spread, nothing cast",
+                 lambda: walk.choose("File", "Print Spread"), cast, ("NothingCast", ()))
+
+
+def read_messages(design):
+    """The program's messages from the design file: {name: (a question?, its text)}."""
+    messages = {}
+    with open(design, encoding="utf-8") as lines:
+        for line in lines:
+            if line.startswith("message|"):
+                _, name, kind, text = line.rstrip("\n").split("|", 3)
+                messages[name] = (kind == "question", text.replace("\\n", "\n"))
+    if not messages:
+        raise Failure("%s gives no messages" % design)
+    return messages
 
 
 def main():
     args = sys.argv[1:]
     flags = args[2:]
     if len(args) < 2 or any(flag not in ("--slow", "--exit") and
-                            not flag.startswith(("--only=", "--stamps=", "--pace="))
+                            not flag.startswith(("--only=", "--stamps=", "--pace=", "--design=",
+                                                 "--cups="))
                             for flag in flags):
         print(__doc__, file=sys.stderr)
         return 2
@@ -1059,6 +1175,11 @@ def main():
     pace = next((int(flag[len("--pace="):]) for flag in flags if flag.startswith("--pace=")), 0)
     if pace:
         walk.key_delay, walk.pause = pace, 1.0
+    walk.cups = next((flag[len("--cups="):] for flag in flags if flag.startswith("--cups=")), "")
+    design = next((flag[len("--design="):] for flag in flags if flag.startswith("--design=")),
+                  "")
+    if design:
+        walk.messages = read_messages(design)
     started = time.monotonic()
     try:
         walk_every_way(walk)

@@ -252,6 +252,8 @@ load_design() {
                     HELP_ITEMS+=("${fields[2]}")
                     HELP_CAPTIONS+=("${fields[3]}")
                     ;;
+                # The ways-back walk reads the messages itself.
+                message) ;;
                 *) fail "$1 has a line of no known kind: $line" ;;
             esac
             continue

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the main window's design from main_window_design.h and runes.h for the scripts that
-// check the built program on a screen and over AT-SPI:
+// Writes the main window's design from main_window_design.h and runes.h, and the program's
+// messages, for the scripts that check the built program on a screen and over AT-SPI:
 //   size WIDTH HEIGHT                         the design size in twips
 //   NAME LEFT TOP WIDTH HEIGHT MOVES          a control's place; MOVES is "both" or "down"
 //   spread|ITEM|CAPTION|BASE|HIGHLIGHT|STONES|LABELS|NAMES
@@ -11,10 +11,13 @@
 //   rune|ENTRY|NAME|MEANING                   a rune state, in the viewer list's order
 //   help|BOX|ITEM|CAPTION                     a help text, in the Instructions menu's order: its
 //                                             text box, its menu item and the item's caption
+//   message|NAME|question or notice|TEXT      a message of the program's inventory, its
+//                                             arguments as %1, %2, its line breaks as \n
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "core/messages.h"
 #include "tests/support/main_window_design.h"
 #include "tests/support/runes.h"
 
@@ -63,6 +66,19 @@ int main(int argc, char* argv[]) {
     }
     for (const DesignHelpText& help : kDesignHelpTexts) {
         out << "help|" << help.box << '|' << help.item << '|' << help.caption << '\n';
+    }
+    for (const skelmora::MessageRow& message : skelmora::kMessages) {
+        std::string text;
+        for (std::size_t at = 0; at < message.text.size(); ++at) {
+            if (message.text.compare(at, 2, "\r\n") == 0) {
+                text += "\\n";
+                ++at;
+            } else {
+                text += message.text[at];
+            }
+        }
+        out << "message|" << message.name << '|' << (message.question ? "question" : "notice")
+            << '|' << text << '\n';
     }
     out.close();
     return out ? 0 : 1;

@@ -144,6 +144,17 @@ void RuneMain::focusArrivedOnStone(PositionId position, Qt::FocusReason reason) 
     tellWhatTheStoneShows(position, slots_[SpreadCatalogue::position(position).slot]);
 }
 
+// The job's readings went by on no screen: the stone with the focus, which kept it all along,
+// would otherwise tell the reading it had on the way.
+void RuneMain::tellRunesAlone() {
+    readingToldBy_.reset();
+    if (const std::optional<SpreadKind> spread = CurrentSpread()) {
+        for (const SpreadPosition& position : SpreadCatalogue::positions(*spread)) {
+            tellWhatTheStoneShows(position.id, slots_[position.slot]);
+        }
+    }
+}
+
 // Read after the position's name when the stone has the focus.
 void RuneMain::tellWhatTheStoneShows(PositionId position, RuneNumber number) {
     const std::optional<RuneEntry> rune = RuneCatalogue::byNumber(number);

@@ -98,6 +98,8 @@ public:
     // when that came into view with it (the pointer on it, Tab to it), else the rune alone
     // ("Dagaz, Breakthrough"): the ear gets no text the eye cannot see, nor the same text again.
     void focusArrivedOnStone(PositionId position, Qt::FocusReason reason);
+    // After readings shown to no one (a print job's pages), each stone tells its rune alone.
+    void tellRunesAlone();
     // "Cast Runes" tells screen readers which runes the board shows, in the order the spread is
     // read: "Runic Cross: Now, Dagaz; Past, Uruz (Reversed); ...".
     void describeBoard();

@@ -157,8 +157,10 @@ void printSpreadReport(RuneMain& main, WindowSlot<PrnSpread>& page, const Servic
         // The page is never shown, and the main window's reading is hidden again after printing.
         const PrintJob job = [&] {
             const UntoldToScreenReaders untold;
-            return *spread == SpreadKind::OdinsRune ? odinsRuneJob(main, page.get())
-                                                    : spreadJob(main, page.get(), *spread);
+            PrintJob made = *spread == SpreadKind::OdinsRune ? odinsRuneJob(main, page.get())
+                                                             : spreadJob(main, page.get(), *spread);
+            main.tellRunesAlone();
+            return made;
         }();
         send(job, caption, services, paper);
         if (*spread != SpreadKind::OdinsRune) {
