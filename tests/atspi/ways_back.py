@@ -437,7 +437,24 @@ class Walk:
             if not texts:
                 raise Failure("it shows no text")
             return alert
-        return wait_for("the message told with its text", told, 5)
+        alert = wait_for("the message told with its text", told, 5)
+        self.no_other_activation(mark)
+        return alert
+
+    def no_other_activation(self, mark):
+        """Once the message since `mark` is up, no other window is told activated: a screen
+        reader then reads that window and never the message."""
+        events = self.told.since(mark)
+        up = next((i for i, e in enumerate(events) if e[2] == pyatspi.ROLE_ALERT and
+                   e[1].startswith(("window:activate", "object:state-changed:showing"))),
+                  len(events))
+        other = [e for e in events[up:] if e[1].startswith("window:activate") and
+                 e[2] != pyatspi.ROLE_ALERT]
+        if other:
+            raise Failure("as the message came up, the %s %s told activated: %s" % (
+                role_name(other[0][2]), "\"%s\" was" % other[0][3], ", ".join(
+                    "%s %s \"%s\"" % (e[1], role_name(e[2]), e[3]) for e in events[up:]
+                    if not e[1].startswith("object:state-changed:focused"))))
 
     def gone(self, role, name):
         wait_for("the %s \"%s\" gone" % (role_name(role), name),

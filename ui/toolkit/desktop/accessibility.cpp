@@ -3,8 +3,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHash>
 #include <QVariant>
+#include <QWindow>
 
 #include "ui/toolkit/desktop/announcement.h"
 
@@ -35,6 +37,31 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.modal = widget()->isModal();
         return state;
+    }
+};
+
+// As the keyboard goes from one window to another, Qt first tells the window it leaves, and its
+// bridge then tells screen readers of that window's activation as it stands: still the active
+// one, since Qt moves the activation only after. A message that comes up right after a file
+// dialog, once the window manager has handed the keyboard back to the main window, was so
+// followed by the main window's activation, and a screen reader read that window instead of the
+// message. The window left is not handed the keyboard's leaving: screen readers hear of it as
+// Qt deactivates the window, right after. A menu of its own opening leaves it the active one.
+class NoActivationOnLeaving final : public QObject {
+public:
+    explicit NoActivationOnLeaving(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut || !watched->isWindowType()) {
+            return false;
+        }
+        const QWidget* active = QApplication::activeWindow();
+        if (active == nullptr || active->windowHandle() != watched) {
+            return false;
+        }
+        const QWindow* next = QGuiApplication::focusWindow();
+        return next == nullptr || (next->type() != Qt::Popup && next->type() != Qt::ToolTip);
     }
 };
 
@@ -93,6 +120,9 @@ void readAsDialog(QWidget& window) {
 void installAccessibleInterfaces() {
     static const bool installed = [] {
         QAccessible::installFactory(&accessibleFor);
+        if (qApp) {
+            qApp->installEventFilter(new NoActivationOnLeaving(qApp));
+        }
         return true;
     }();
     Q_UNUSED(installed);
