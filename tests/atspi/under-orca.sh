@@ -48,8 +48,11 @@ start_private_desktop
 
 step "starting Orca"
 # Speech goes to a speech server that is not there: Orca still composes every utterance, and
-# writes it to its debug file.
-mkdir -p "$WORK/orca"
+# writes it to its debug file. Orca connects again each time it changes scripts, as a window
+# goes; the speech client would try to start a server each time, which held Orca up about half
+# a second, with every event and key behind it.
+mkdir -p "$WORK/orca" "$HOME/.config/speech-dispatcher"
+echo DisableAutoSpawn >"$HOME/.config/speech-dispatcher/speechd.conf"
 orca_args=(--replace --enable speech --user-prefs "$WORK/orca")
 ((WORDS)) && orca_args+=(--debug-file "$OUT/orca-debug.txt")
 SPEECHD_ADDRESS=unix_socket:$WORK/no-speech-server orca "${orca_args[@]}" >"$OUT/orca.log" 2>&1 &
