@@ -12,52 +12,11 @@ set -euo pipefail
 census=$1
 shots=${2:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-pids=()
-
-stop_display() {
-    local pid i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        for _ in {1..50}; do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    pids=()
-}
-trap 'stop_display; rm -rf "$work"' EXIT
-
-fail() {
-    echo "message-census: $*" >&2
-    exit 1
-}
-
-# start_display WIDTHxHEIGHT: Xvfb of that size with openbox on it; sets DISPLAY.
-start_display() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    pids+=($!)
-    for _ in {1..100}; do
-        [[ -s $work/display ]] && break
-        sleep 0.05
-    done
-    [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=:$(head -n 1 "$work/display")
-    export DISPLAY
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    # openbox is up once it owns the window manager's selection.
-    for _ in {1..100}; do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
-    fail "openbox did not start: $(cat "$work/openbox.log")"
-}
+DRIVER=message-census
+WORK=$(mktemp -d)
+# shellcheck source-path=SCRIPTDIR source=../../../support/steps.sh
+source "$here/../../../support/steps.sh"
+trap 'stop_started; rm -rf "$WORK"' EXIT
 
 # run_census NAME [VARIABLE=VALUE...]: the census in that environment, or, with SHOTS, the
 # boxes to look at, each screen kept as SHOTS/NAME-ROW.png. Nothing of the caller's desktop
@@ -66,9 +25,9 @@ start_display() {
 run_census() {
     local name=$1
     shift
-    mkdir -p "$work/home/$name"
+    mkdir -p "$WORK/home/$name"
     local session=(env -u XDG_CONFIG_HOME -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR
-        -u QT_FONT_DPI -u QT_STYLE_OVERRIDE HOME="$work/home/$name" XDG_RUNTIME_DIR="$work"
+        -u QT_FONT_DPI -u QT_STYLE_OVERRIDE HOME="$WORK/home/$name" XDG_RUNTIME_DIR="$WORK"
         DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb)
     if [[ -z $shots ]]; then
         echo "message-census: $name"
@@ -82,12 +41,18 @@ run_census() {
     done
 }
 
-start_display 1366x768
+step "a laptop's screen under openbox"
+start_xvfb 1366x768
+# The window manager sees nothing of the caller's desktop either.
+start_wm DISPLAY="$DISPLAY" HOME="$WORK" PATH="$PATH"
 run_census default
 run_census 16pt QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$here" SKELMORA_CENSUS_POINT_SIZE=16
-stop_display
+stop_started
 
-start_display 1920x1080
+step "a larger screen under openbox"
+start_xvfb 1920x1080
+# The window manager sees nothing of the caller's desktop either.
+start_wm DISPLAY="$DISPLAY" HOME="$WORK" PATH="$PATH"
 run_census scale-1.5 QT_SCALE_FACTOR=1.5
 run_census scale-2 QT_SCALE_FACTOR=2
-stop_display
+stop_started
