@@ -125,6 +125,16 @@ private:
     bool missing_ = false;
 };
 
+// In a test of the desktop rows: the row's desktop look, `look`, for the rest of the test, or the
+// test skipped where that desktop's tool is not installed.
+#define SKELMORA_DESKTOP_LOOK(look)                     \
+    QFETCH(skelmora::testing::Desktop, desktop);        \
+    const skelmora::testing::DesktopLook look(desktop); \
+    if (look.missing()) {                               \
+        QSKIP("qt6ct is not installed");                \
+    }                                                   \
+    static_assert(true)
+
 // How a text reads where it is drawn: the lowest contrast of its pen against the pixels behind
 // its glyphs. A glyph is a run of touching pixels that the text changes; its pen is told by the
 // one of them that stands out most from what lies behind it, a pixel the glyph covers whole, as

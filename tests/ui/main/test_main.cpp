@@ -1009,11 +1009,7 @@ void TestMain::everyTextReadsOnEveryDesktop_data() {
 // Every reading of every position of every spread, every help text, every Positions
 // description and every menu, each text against what lies behind it.
 void TestMain::everyTextReadsOnEveryDesktop() {
-    QFETCH(Desktop, desktop);
-    const DesktopLook look(desktop);
-    if (look.missing()) {
-        QSKIP("qt6ct is not installed");
-    }
+    SKELMORA_DESKTOP_LOOK(look);
     Fixture f;
     f.main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.main));
@@ -1076,11 +1072,7 @@ void TestMain::everyFocusMarkShowsOnEveryDesktop_data() {
 // Every control the keyboard reaches after a cast of each spread, with each help text shown, and
 // each Positions description, which takes the focus from its menu item.
 void TestMain::everyFocusMarkShowsOnEveryDesktop() {
-    QFETCH(Desktop, desktop);
-    const DesktopLook look(desktop);
-    if (look.missing()) {
-        QSKIP("qt6ct is not installed");
-    }
+    SKELMORA_DESKTOP_LOOK(look);
     Fixture f;
     f.main.show();
     QVERIFY(QTest::qWaitForWindowActive(&f.main));

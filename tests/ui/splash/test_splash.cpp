@@ -605,11 +605,7 @@ void TestSplash::everyTextReadsOnEveryDesktop_data() {
 // The splash's notice, shown and blinked away, and the About window's title and button, whose
 // focus mark shows for the keyboard too.
 void TestSplash::everyTextReadsOnEveryDesktop() {
-    QFETCH(Desktop, desktop);
-    const DesktopLook look(desktop);
-    if (look.missing()) {
-        QSKIP("qt6ct is not installed");
-    }
+    SKELMORA_DESKTOP_LOOK(look);
     Fixture f;
     HelpInfo& about = f.openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(&about));

@@ -400,11 +400,7 @@ void TestViewer::readsOnEveryDesktop_data() {
 
 // Every text of the viewer, its field and its open list, against what lies behind it.
 void TestViewer::readsOnEveryDesktop() {
-    QFETCH(Desktop, desktop);
-    const DesktopLook look(desktop);
-    if (look.missing()) {
-        QSKIP("qt6ct is not installed");
-    }
+    SKELMORA_DESKTOP_LOOK(look);
     Fixture f;
     f.main.show();
     Information& viewer = f.open();
@@ -429,11 +425,7 @@ void TestViewer::readsOnEveryDesktop() {
 
 // Every control of the viewer the keyboard reaches: its list.
 void TestViewer::focusMarkShowsOnEveryDesktop() {
-    QFETCH(Desktop, desktop);
-    const DesktopLook look(desktop);
-    if (look.missing()) {
-        QSKIP("qt6ct is not installed");
-    }
+    SKELMORA_DESKTOP_LOOK(look);
     Fixture f;
     f.main.show();
     Information& viewer = f.open();

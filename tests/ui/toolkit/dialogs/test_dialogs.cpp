@@ -506,12 +506,8 @@ void TestDialogs::dialogsReadAndMarkTheKeyboardFocus_data() {
 // Qt's own dialogs as the program shows them: every text reads, and every control the keyboard
 // reaches shows the program's mark, for a keyboard user only.
 void TestDialogs::dialogsReadAndMarkTheKeyboardFocus() {
-    QFETCH(Desktop, desktop);
     QFETCH(Dialog, dialog);
-    const DesktopLook look(desktop);
-    if (look.missing()) {
-        QSKIP("qt6ct is not installed");
-    }
+    SKELMORA_DESKTOP_LOOK(look);
     installProgramStyle();
     DialogFolder folder;
     QStringList faults;
