@@ -677,32 +677,44 @@ class Walk:
         return self.came_back(name, back_to or before)
 
 
-    def name_file(self, dialog, path, question=None):
+    def name_file(self, dialog, path, question=None, message=False):
         """Types a path into a file dialog and presses Return, which the file name completer's
-        list may take first; `question` answers the question whether to replace the file."""
+        list may take first; `question` answers the question whether to replace the file;
+        `message`: a message on the file comes up, over the dialog, which stays until it is
+        answered (a screen reader passes over a message that comes up just as a dialog goes)."""
+        mark = self.told.mark()
         self.type_text(path)
         self.keys("Return")
 
         def answered():
-            if self.find_window(pyatspi.ROLE_DIALOG, dialog) is None:
-                return "gone"
-            if question is None:
-                return None
             for window in self.windows():
                 if window.getRole() == pyatspi.ROLE_ALERT and \
                         window.getState().contains(pyatspi.STATE_ACTIVE):
+                    if self.find_window(pyatspi.ROLE_DIALOG, dialog) is None:
+                        raise Failure("the message on %s came up after the %s had gone" % (
+                            path, dialog))
                     return window
+            if self.find_window(pyatspi.ROLE_DIALOG, dialog) is None:
+                return "gone"
             return None
         try:
             result = wait_for("the dialog taking the name", answered, 1.5)
-        except Failure:
+        except Failure as failure:
+            if "came up after" in str(failure):
+                raise
             # The first Return closed the completer's list.
             self.keys("Return")
             result = wait_for("the dialog taking the name", answered)
-        if question is None:
+        if question is None and not message:
+            if result != "gone":
+                raise Failure("the %s gave a message on %s" % (dialog, path))
             return
         if result == "gone":
-            raise Failure("the %s asked nothing before it replaced %s" % (dialog, path))
+            raise Failure("the %s went without a word on %s" % (dialog, path) if message else
+                          "the %s asked nothing before it replaced %s" % (dialog, path))
+        if message:
+            return
+        self.no_other_activation(mark)
         self.press_button(result, question)
         if question == "No":
             self.window_up(pyatspi.ROLE_DIALOG, dialog)
@@ -1029,7 +1041,7 @@ def print_ways(walk):
                 if os.path.exists(then):
                     os.remove(then)
                 mark = walk.told.mark()
-                walk.name_file(PDF_DIALOG, then)
+                walk.name_file(PDF_DIALOG, then, message=failed is not None)
                 if failed is None:
                     if not os.path.exists(then):
                         raise Failure("the PDF %s was not written" % then)
@@ -1123,11 +1135,11 @@ def file_ways(walk, file_items, spreads):
     with open(bad, "wb") as out:
         out.write(b"not a spread\r\n")
 
-    def load(path):
+    def load(path, message=False):
         def go():
             walk.choose("File", "Load Spread")
             walk.window_up(pyatspi.ROLE_DIALOG, OPEN_DIALOG)
-            walk.name_file(OPEN_DIALOG, path)
+            walk.name_file(OPEN_DIALOG, path, message=message)
         return go
 
     def load_given_up(how):
@@ -1146,10 +1158,10 @@ def file_ways(walk, file_items, spreads):
     # A Load given up leaves the board empty: the ways after it start from "Cast Runes".
     for how, name in (("Escape", "Escape"), ("alt+F4", "the close box"), ("Cancel", "Cancel")):
         walk.way_back("File > Load Spread, given up by %s" % name, load_given_up(how), cast)
-    message_ways(walk, "File > Load Spread, a file that is no spread file", load(bad), cast,
+    message_ways(walk, "File > Load Spread, a file that is no spread file", load(bad, True), cast,
                  ("NotASpreadFile", ("bad.spd", None)))
     message_ways(walk, "File > Load Spread, a missing file",
-                 load(os.path.join(walk.work, "missing.spd")), cast, ("Missing", ()))
+                 load(os.path.join(walk.work, "missing.spd"), True), cast, ("Missing", ()))
 
     # Nothing cast.
     if walk.way_back("Spread > %s" % spreads[0], lambda: walk.choose("Spread", spreads[0]),

@@ -27,8 +27,9 @@ public:
     bool answer = false;  // what the user answers every question
 };
 
-// Answers every dialog with `nextName`, empty for a cancel. `whileShown` runs while a dialog is
-// up, for a test that looks at the windows behind it.
+// Answers every dialog with `nextName`, empty for a cancel, handing a name to the request's
+// `onChosen` as the real dialog does. `whileShown` runs while a dialog is up, for a test that
+// looks at the windows behind it.
 class FakeFileDialogs final : public FileDialogs {
 public:
     QString openFileName(const FileDialogRequest& request) override {
@@ -48,6 +49,9 @@ private:
         saves.push_back(save);
         if (whileShown) {
             whileShown();
+        }
+        if (!nextName.isEmpty() && request.onChosen) {
+            request.onChosen(nextName);
         }
         return nextName;
     }

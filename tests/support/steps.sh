@@ -183,16 +183,17 @@ map_state() {
 }
 
 # type_into_dialog TITLE TEXT: types into the field with the focus in the dialog TITLE, once it
-# shows, and presses Return until the dialog is gone: the first Return may only close the file
-# name completer's list.
+# shows, and presses Return until the dialog takes the name: it goes, or a message on the name
+# comes up over it. The first Return may only close the file name completer's list.
 type_into_dialog() {
-    local title=$1 text=$2 attempt i
+    local title=$1 text=$2 attempt i dialog
     wait_window "$title" >/dev/null || fail "no dialog \"$title\" to type $text into"
     xdotool type --delay 15 "$text"
     for attempt in 1 2; do
         xdotool key Return
         for ((i = 0; i < attempt * 20; i++)); do
-            [[ -z $(x_window "$title") ]] && return 0
+            dialog=$(x_window "$title")
+            [[ -z $dialog || $(xdotool getactivewindow 2>/dev/null) != "$dialog" ]] && return 0
             sleep 0.1
         done
     done

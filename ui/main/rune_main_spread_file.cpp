@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the last cast to a spread file and loading one back.
 #include <QFileInfo>
+#include <optional>
+#include <utility>
 
 #include "core/messages.h"
 #include "io/spread_file.h"
@@ -46,50 +48,62 @@ void RuneMain::SaveSpread() {
         services_.messages.show(messageText(Message::CastFirst));
         return;
     }
-    getFileName_ =
-        services_.files.saveFileName(getFile(QStringLiteral("Save Rune Spread"), getFileName_));
-    if (getFileName_.isEmpty()) {
-        return;
+    bool saved = false;
+    FileDialogRequest request = getFile(QStringLiteral("Save Rune Spread"), getFileName_);
+    request.onChosen = [&](const QString& name) {
+        // The earlier file stays as it was unless the whole new one is on disk.
+        const SaveOutcome outcome = saveSpreadFile(name, writeSpreadFile(windowTitle(), slots_));
+        if (outcome.failure) {
+            services_.messages.show(cannotSave(name, *outcome.failure));
+            return;
+        }
+        if (!outcome.notKept.isEmpty()) {
+            services_.messages.show(messageText(Message::SavedButNotKept)
+                                        .arg(QFileInfo(name).fileName(), outcome.notKept));
+        }
+        saved = true;
+    };
+    getFileName_ = services_.files.saveFileName(request);
+    if (saved) {
+        getFileName_.clear();
     }
-    // The earlier file stays as it was unless the whole new one is on disk.
-    const SaveOutcome saved = saveSpreadFile(getFileName_, writeSpreadFile(windowTitle(), slots_));
-    if (saved.failure) {
-        services_.messages.show(cannotSave(getFileName_, *saved.failure));
-        return;
-    }
-    if (!saved.notKept.isEmpty()) {
-        services_.messages.show(messageText(Message::SavedButNotKept)
-                                    .arg(QFileInfo(getFileName_).fileName(), saved.notKept));
-    }
-    getFileName_.clear();
 }
 
 void RuneMain::LoadSpread() {
     DoStoreColors();
     DoClearRunes();
-    getFileName_ =
-        services_.files.openFileName(getFile(QStringLiteral("Choose Rune Spread"), getFileName_));
+    std::optional<SpreadFileContent> loaded;
+    bool missing = false;
+    FileDialogRequest request = getFile(QStringLiteral("Choose Rune Spread"), getFileName_);
+    request.onChosen = [&](const QString& name) {
+        // The whole file is read and checked before anything changes, so a bad one changes
+        // nothing.
+        const auto bytes = readSpreadFileBytes(name);
+        if (const auto* error = std::get_if<SpreadFileError>(&bytes)) {
+            missing = error->kind == SpreadFileError::Kind::Missing;
+            services_.messages.show(cannotLoad(name, *error));
+            return;
+        }
+        SpreadFileReading reading = readSpreadFile(std::get<QByteArray>(bytes));
+        if (const auto* error = std::get_if<SpreadFileError>(&reading)) {
+            services_.messages.show(cannotLoad(name, *error));
+            return;
+        }
+        loaded = std::get<SpreadFileContent>(std::move(reading));
+    };
+    getFileName_ = services_.files.openFileName(request);
     if (getFileName_.isEmpty()) {
         return;
     }
-    // The whole file is read and checked before anything changes, so a bad one changes nothing.
-    const auto bytes = readSpreadFileBytes(getFileName_);
-    if (const auto* error = std::get_if<SpreadFileError>(&bytes)) {
-        services_.messages.show(cannotLoad(getFileName_, *error));
-        // Only a name that is not there is forgotten; the dialog offers any other again.
-        if (error->kind == SpreadFileError::Kind::Missing) {
+    // Only a name that is not there is forgotten; the dialog offers any other again.
+    if (!loaded) {
+        if (missing) {
             getFileName_.clear();
         }
         return;
     }
-    const SpreadFileReading reading = readSpreadFile(std::get<QByteArray>(bytes));
-    if (const auto* error = std::get_if<SpreadFileError>(&reading)) {
-        services_.messages.show(cannotLoad(getFileName_, *error));
-        return;
-    }
-    const auto& content = std::get<SpreadFileContent>(reading);
-    formtitle_ = content.identifier;
-    slots_ = content.slots;
+    formtitle_ = loaded->identifier;
+    slots_ = loaded->slots;
     getFileName_.clear();
     setWindowTitle(formtitle_);
     DoCastRunes();

@@ -87,21 +87,8 @@ QString reasonOf(const PrintResult& result) {
     return reasonText(Reason::JobNotTaken);
 }
 
-// Where nothing can be printed now the report can still be kept, as a PDF file the user names,
-// laid out on the system's paper as it would be on a sheet from the printer.
-void offerPdf(const QString& question, const PrintJob& job, const QString& caption,
-              const Services& services, const PaperSetting& paper) {
-    if (!services.messages.ask(question)) {
-        return;
-    }
-    const QString path =
-        services.files.saveFileName({.title = QStringLiteral("Save Report as PDF"),
-                                     .filter = QStringLiteral("PDF Files|*.pdf"),
-                                     .defaultSuffix = QStringLiteral("pdf"),
-                                     .fileName = caption + QStringLiteral(".pdf")});
-    if (path.isEmpty()) {
-        return;
-    }
+void savePdf(const QString& path, const PrintJob& job, const Services& services,
+             const PaperSetting& paper) {
     const PrintResult saved = PdfFilePrinter(path, systemPaper(paper)).print(job);
     if (saved.outcome != Outcome::Printed) {
         services.messages.show(
@@ -110,6 +97,21 @@ void offerPdf(const QString& question, const PrintJob& job, const QString& capti
         services.messages.show(
             messageText(Message::PdfSavedButNotKept).arg(saved.printer, saved.notKept));
     }
+}
+
+// Where nothing can be printed now the report can still be kept, as a PDF file the user names,
+// laid out on the system's paper as it would be on a sheet from the printer.
+void offerPdf(const QString& question, const PrintJob& job, const QString& caption,
+              const Services& services, const PaperSetting& paper) {
+    if (!services.messages.ask(question)) {
+        return;
+    }
+    services.files.saveFileName(
+        {.title = QStringLiteral("Save Report as PDF"),
+         .filter = QStringLiteral("PDF Files|*.pdf"),
+         .defaultSuffix = QStringLiteral("pdf"),
+         .fileName = caption + QStringLiteral(".pdf"),
+         .onChosen = [&](const QString& path) { savePdf(path, job, services, paper); }});
 }
 
 void send(const PrintJob& job, const QString& caption, const Services& services,

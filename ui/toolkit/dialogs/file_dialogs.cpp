@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -11,12 +12,15 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ui/toolkit/desktop/accessibility.h"
 #include "ui/toolkit/dialogs/file_types.h"
@@ -121,9 +125,21 @@ private:
 // hands the name back, so that the caller can say why the file cannot be made.
 class NameReturningDialog final : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    NameReturningDialog(QWidget* parent, const QString& title, const QString& folder,
+                        std::function<void(const QString&)> onChosen)
+        : QFileDialog(parent, title, folder), onChosen_(std::move(onChosen)) {}
 
     void accept() override {
+        // What a name brings (Qt's question before it replaces a file, a message of ours)
+        // comes up over the dialog. Qt counts the file name completer's list, hidden, among
+        // the windows such a window activates, and tells screen readers so: a reader then
+        // reads the list and not the question. A list never shown takes no part.
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            if (QCompleter* completer = edit->completer()) {
+                completer->popup()->hide();
+                completer->setPopup(new QListView);
+            }
+        }
         const QStringList chosen = selectedFiles();
         if (chosen.size() == 1 && !QFileInfo::exists(chosen.front())) {
             const QFileInfo name(chosen.front());
@@ -145,8 +161,14 @@ public:
         if (QWidget* popup = QApplication::activePopupWidget()) {
             popup->close();
         }
+        if (result == Accepted && onChosen_ && !selectedFiles().isEmpty()) {
+            onChosen_(selectedFiles().constFirst());
+        }
         QFileDialog::done(result);
     }
+
+private:
+    std::function<void(const QString&)> onChosen_;
 };
 
 // The patterns of a filter list, "*.*" and "*.spd" of "All Files|*.*|Spread Files|*.spd"; a pair
@@ -218,7 +240,7 @@ QString QtFileDialogs::run(const FileDialogRequest& request, bool save) {
     std::optional<UntoldToScreenReaders> untold;
     untold.emplace();
     // Started in the folder it is to show, so that it lists no other first.
-    NameReturningDialog dialog(parent_, request.title, folder);
+    NameReturningDialog dialog(parent_, request.title, folder, request.onChosen);
     // Before the listing names any file: what the dialog has listed so far reaches it only at the
     // next turn of the event loop.
     dialog.setIconProvider(&types);

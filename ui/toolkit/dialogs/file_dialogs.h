@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -21,6 +22,10 @@ struct FileDialogRequest {
     QString defaultSuffix = {};
     // The name the dialog starts with; empty for none.
     QString fileName = {};
+    // What is done with the name chosen, run while the dialog is still open so that a message
+    // it shows comes up over the dialog; the dialog closes once it returns. A screen reader
+    // passes over a message that comes up the moment a dialog goes.
+    std::function<void(const QString& name)> onChosen = {};
 };
 
 // Standard Open and Save dialogs; an empty name means the user cancelled. The Open dialog also

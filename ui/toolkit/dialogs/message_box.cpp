@@ -81,13 +81,22 @@ private:
 
 }  // namespace
 
+// A message that comes while a dialog is open belongs to that dialog: over it, and given the
+// keyboard back when it closes.
+QWidget* QtMessageBox::owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return parent_;
+}
+
 void QtMessageBox::show(const QString& text) {
-    TitledMessageBox box(text, QMessageBox::Ok, parent_);
+    TitledMessageBox box(text, QMessageBox::Ok, owner());
     box.exec();
 }
 
 bool QtMessageBox::ask(const QString& text) {
-    TitledMessageBox box(text, QMessageBox::Yes | QMessageBox::No, parent_);
+    TitledMessageBox box(text, QMessageBox::Yes | QMessageBox::No, owner());
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

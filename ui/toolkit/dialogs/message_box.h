@@ -24,6 +24,8 @@ public:
     bool ask(const QString& text) override;
 
 private:
+    QWidget* owner() const;
+
     QWidget* parent_;
 };
 

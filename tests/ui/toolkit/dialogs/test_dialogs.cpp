@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -185,6 +186,8 @@ private Q_SLOTS:
     void spreadFilesAreNamedAsTheProgramsOwn();
     void fileDialogsKeepTheirStateForTheRunOnly();
     void messageBoxesMakeRoomForTheirTitle();
+    void chosenNameIsHandledOverTheDialog_data();
+    void chosenNameIsHandledOverTheDialog();
     void dialogsReadAndMarkTheKeyboardFocus_data();
     void dialogsReadAndMarkTheKeyboardFocus();
 
@@ -488,6 +491,62 @@ void TestDialogs::messageBoxesMakeRoomForTheirTitle() {
     const QFontMetrics metrics(font);
     QVERIFY2(width >= metrics.horizontalAdvance(title) + 5 * metrics.height(),
              qPrintable(QString::number(width)));
+}
+
+void TestDialogs::chosenNameIsHandledOverTheDialog_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("Open, a name") << false << true;
+    QTest::newRow("Save, a name") << true << true;
+    QTest::newRow("Open, given up") << false << false;
+    QTest::newRow("Save, given up") << true << false;
+}
+
+// What is done with a chosen name, and a message it gives, happen over the dialog, which goes
+// only after: a screen reader passes over a message that comes up just as the dialog goes.
+void TestDialogs::chosenNameIsHandledOverTheDialog() {
+    QFETCH(bool, save);
+    QFETCH(bool, chosen);
+    const DialogFolder folder;
+    const QString name = folder.path(QStringLiteral("cast.spd"));
+    QtFileDialogs dialogs;
+    QtMessageBox messages;
+    QStringList handled;
+    QWidget* inFront = nullptr;
+    QWidget* messageOwner = nullptr;
+    FileDialogRequest request{QStringLiteral("Choose Rune Spread"),
+                              QStringLiteral("All Files|*.*|Spread Files|*.spd"), 2,
+                              QStringLiteral("spd"), name};
+    request.onChosen = [&](const QString& path) {
+        handled << path;
+        inFront = QApplication::activeModalWidget();
+        whenShown<QMessageBox>([&](QMessageBox& box) { messageOwner = box.parentWidget(); },
+                               [](QMessageBox& box) { box.accept(); });
+        messages.show(QStringLiteral("File doesn't exist"));
+        // Still there once the message has gone.
+        QVERIFY(inFront != nullptr && inFront->isVisible());
+    };
+    // Only compared: the dialog is gone once it returns.
+    const QWidget* dialog = nullptr;
+    whenShown<QFileDialog>([&](QFileDialog& shown) { dialog = &shown; },
+                           [&](QFileDialog& shown) {
+                               // Qt asks before a file is replaced: Yes.
+                               if (save && chosen) {
+                                   whenShown<QMessageBox>([](QMessageBox&) {},
+                                                          [](QMessageBox& box) {
+                                                              box.button(QMessageBox::Yes)->click();
+                                                          });
+                               }
+                               chosen ? static_cast<QDialog&>(shown).accept() : shown.reject();
+                           });
+    const QString returned = save ? dialogs.saveFileName(request) : dialogs.openFileName(request);
+    QCOMPARE(returned, chosen ? name : QString());
+    QCOMPARE(handled, chosen ? QStringList{name} : QStringList{});
+    if (chosen) {
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(inFront, dialog);
+        QCOMPARE(messageOwner, dialog);
+    }
 }
 
 void TestDialogs::dialogsReadAndMarkTheKeyboardFocus_data() {
