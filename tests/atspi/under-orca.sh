@@ -8,20 +8,23 @@
 # the program sent and how many calls Orca made into the program. With --words, Orca also writes
 # its debug file, which slows it down, and OUTDIR/spoken.txt has what it said, way by way; time
 # a walk without it. WAYS=TEXT walks only the ways whose names hold TEXT; PACE the milliseconds
-# between keys (150).
+# between keys (150). Each message is compared with the program's inventory in DESIGN, and the
+# print ways run against a printing service of its own, as in the test.
 #
-# Usage: under-orca.sh PROGRAM OUTDIR [--words]
+# Usage: under-orca.sh PROGRAM DESIGN OUTDIR [--words]
+#   DESIGN build/test/tests/main-design-places.txt, as the build writes it.
 set -Eeuo pipefail
 
-if (($# < 2 || $# > 3)) || { (($# == 3)) && [[ $3 != --words ]]; }; then
-    echo "usage: $0 PROGRAM OUTDIR [--words]" >&2
+if (($# < 3 || $# > 4)) || { (($# == 4)) && [[ $4 != --words ]]; }; then
+    echo "usage: $0 PROGRAM DESIGN OUTDIR [--words]" >&2
     exit 2
 fi
 PROGRAM=$(realpath "$1")
-mkdir -p "$2"
-OUT=$(realpath "$2")
+DESIGN_FILE=$(realpath "$2")
+mkdir -p "$3"
+OUT=$(realpath "$3")
 WORDS=0
-[[ ${3-} == --words ]] && WORDS=1
+[[ ${4-} == --words ]] && WORDS=1
 command -v orca >/dev/null || {
     echo "under-orca: orca is not installed (apt install orca)" >&2
     exit 2
@@ -30,6 +33,9 @@ command -v orca >/dev/null || {
 DRIVER=under-orca
 WORK=$(mktemp -d /tmp/skelmora-orca.XXXXXX)
 HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+CUPS_SCRIPT=$HERE/../../scripts/private-cups.sh
+# Apart, as the printing service's filters run as another user, who must reach it.
+CUPS_DIR=$(mktemp -d /tmp/skelmora-orca-cups.XXXXXX)
 # shellcheck source-path=SCRIPTDIR source=../support/steps.sh
 source "$HERE/../support/steps.sh"
 # shellcheck source-path=SCRIPTDIR source=private-desktop.sh
@@ -37,8 +43,9 @@ source "$HERE/private-desktop.sh"
 
 clean_up() {
     local status=$?
+    "$CUPS_SCRIPT" stop "$CUPS_DIR" || true
     stop_started
-    rm -rf "$WORK"
+    rm -rf "$WORK" "$CUPS_DIR"
     exit "$status"
 }
 trap clean_up EXIT
@@ -71,9 +78,13 @@ orca_listens || fail "Orca registered for no events (see $OUT/orca.log)"
 dbus-monitor --address "$A11Y_BUS" --profile >"$OUT/monitor.tsv" 2>/dev/null &
 PIDS+=($!)
 
+step "starting the printing service"
+"$CUPS_SCRIPT" start "$CUPS_DIR" >/dev/null
+
 step "starting the program"
 : >"$OUT/steps.tsv"
-CUPS_SERVER=$WORK/no-cups.sock QT_QPA_PLATFORM=xcb "$PROGRAM" >"$OUT/program.log" 2>&1 &
+env -u PRINTER -u LPDEST CUPS_SERVER="$CUPS_DIR/cups.sock" QT_QPA_PLATFORM=xcb "$PROGRAM" \
+    >"$OUT/program.log" 2>&1 &
 PROGRAM_PID=$!
 PIDS+=("$PROGRAM_PID")
 # The walk waits for the main window itself.
@@ -90,8 +101,8 @@ step "every way back, under Orca"
 # The walk of the AT-SPI test, each way stamped as it starts; Orca is the slow screen reader now.
 # Keys 150 ms apart (PACE), half a second before each key, a second between ways: a quick
 # person's pace, who hears what came up before going on.
-walk=("$WORK" "$REGISTRY" --exit "--stamps=$OUT/steps.tsv"
-    "--pace=${PACE:-150}")
+walk=("$WORK" "$REGISTRY" --exit "--stamps=$OUT/steps.tsv" "--pace=${PACE:-150}"
+    "--design=$DESIGN_FILE" "--cups=$CUPS_DIR")
 [[ -n ${WAYS:-} ]] && walk+=("--only=$WAYS")
 /usr/bin/python3 "$HERE/ways_back.py" "${walk[@]}" | tee "$OUT/ways.txt" ||
     fail "a way did not lead back (see above)"
