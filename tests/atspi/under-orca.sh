@@ -25,10 +25,12 @@ mkdir -p "$3"
 OUT=$(realpath "$3")
 WORDS=0
 [[ ${4-} == --words ]] && WORDS=1
-command -v orca >/dev/null || {
-    echo "under-orca: orca is not installed (apt install orca)" >&2
-    exit 2
-}
+for tool in orca speech-dispatcher spd-say; do
+    command -v "$tool" >/dev/null || {
+        echo "under-orca: $tool is not installed (apt install orca speech-dispatcher)" >&2
+        exit 2
+    }
+done
 
 DRIVER=under-orca
 WORK=$(mktemp -d /tmp/skelmora-orca.XXXXXX)
@@ -53,16 +55,33 @@ trap 'exit 130' INT TERM
 
 start_private_desktop
 
-step "starting Orca"
-# Speech goes to a speech server that is not there: Orca still composes every utterance, and
-# writes it to its debug file. Orca connects again each time it changes scripts, as a window
-# goes; the speech client would try to start a server each time, which held Orca up about half
-# a second, with every event and key behind it.
-mkdir -p "$WORK/orca" "$HOME/.config/speech-dispatcher"
+step "starting a speech server"
+# Orca speaks through a speech server of its own here, one whose voice says nothing aloud
+# (Debian's speech-dispatcher, its generic module running "true"), as it speaks on a person's
+# desktop. Without a server Orca still composes every utterance, but its speech client then
+# tries to reach one at times, holding Orca up half a second. Orca is told to start none.
+mkdir -p "$WORK/orca" "$WORK/speech/modules" "$HOME/.config/speech-dispatcher"
 echo DisableAutoSpawn >"$HOME/.config/speech-dispatcher/speechd.conf"
+# libao, which falls back to its null device where there is no sound card.
+printf '%s\n' 'AddModule "silent" "sd_generic" "silent.conf"' 'DefaultModule silent' \
+    'AudioOutputMethod "libao"' >"$WORK/speech/speechd.conf"
+printf '%s\n' 'GenericExecuteSynth "true"' 'AddVoice "en" "MALE1" "silent"' \
+    >"$WORK/speech/modules/silent.conf"
+speech-dispatcher --run-single --communication-method unix_socket \
+    --socket-path "$WORK/speech.sock" --timeout 0 --config-dir "$WORK/speech" \
+    --pid-file "$WORK/speech.pid" >"$OUT/speech.log" 2>&1 &
+PIDS+=($!)
+for _ in {1..100}; do
+    [[ -S $WORK/speech.sock ]] && break
+    sleep 0.05
+done
+SPEECHD_ADDRESS=unix_socket:$WORK/speech.sock timeout 10 spd-say --wait "ready" ||
+    fail "the speech server does not speak (see $OUT/speech.log)"
+
+step "starting Orca"
 orca_args=(--replace --enable speech --user-prefs "$WORK/orca")
 ((WORDS)) && orca_args+=(--debug-file "$OUT/orca-debug.txt")
-SPEECHD_ADDRESS=unix_socket:$WORK/no-speech-server orca "${orca_args[@]}" >"$OUT/orca.log" 2>&1 &
+SPEECHD_ADDRESS=unix_socket:$WORK/speech.sock orca "${orca_args[@]}" >"$OUT/orca.log" 2>&1 &
 PIDS+=($!)
 orca_listens() {
     [[ $(gdbus call --address "$A11Y_BUS" --dest org.a11y.atspi.Registry \
