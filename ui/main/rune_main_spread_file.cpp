@@ -64,8 +64,10 @@ void RuneMain::SaveSpread() {
     getFileName_.clear();
 }
 
+// DoStoreColors would show the reading panel only for DoClearRunes to hide it next, before anything
+// is painted: each control shown asks the display where the pointer is, for nothing.
 void RuneMain::LoadSpread() {
-    DoStoreColors();
+    restoreBaseColours();
     DoClearRunes();
     getFileName_ =
         services_.files.openFileName(getFile(QStringLiteral("Choose Rune Spread"), getFileName_));
