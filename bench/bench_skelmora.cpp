@@ -741,6 +741,31 @@ void BM_Floor_Cast(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_Cast)->Unit(benchmark::kMicrosecond);
 
+// A spread loaded over a cast: the stones and their labels hidden, as the board is while the file
+// is chosen, and shown again with the file's runes under its caption.
+void BM_Floor_Load(benchmark::State& state) {
+    BareWindow bare;
+    std::array<QPixmap, 6> loaded;
+    const std::array<RuneNumber, 6> numbers{12, 3, 38, 20, 9, 27};
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        loaded.at(i) = loadPicture(RuneCatalogue::picturePath(numbers.at(i)));
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->hide();
+            bare.names.at(i)->hide();
+        }
+        bare.window.setWindowTitle(QStringLiteral("Runic Cross"));
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->setPixmap(loaded.at(i));
+            bare.stones.at(i)->show();
+            bare.names.at(i)->show();
+        }
+        bare.repaint(Repaint::Changed);
+    }
+}
+BENCHMARK(BM_Floor_Load)->Unit(benchmark::kMicrosecond);
+
 // A read-only text of the program's help shown in place of another, both filled beforehand.
 void BM_Floor_Help(benchmark::State& state) {
     BareWindow bare;

@@ -229,7 +229,7 @@ echo "Targets (wall-clock medians; the floor is bare Qt doing the same work on t
 awk -F, -v aggregated=$((repetitions > 1)) '
   BEGIN {
     floor["BM_CastRunicCross/changed"] = "BM_Floor_Cast"
-    floor["BM_LoadSpread/changed"] = "BM_Floor_Cast"
+    floor["BM_LoadSpread/changed"] = "BM_Floor_Load"
     floor["BM_HoverReading/changed"] = "BM_Floor_Reading"
     floor["BM_PositionsItem/changed"] = "BM_Floor_Description"
     floor["BM_ViewerChoice/changed"] = "BM_Floor_ViewerEntry"
