@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
@@ -84,6 +85,14 @@ void reachDisplay(QWidget& window) {
     }
 }
 
+// What the event loop does next after a handler: the events it posted, in their order of
+// priority. A control shown marks itself for repainting in an event of its own, which comes
+// before the window's low-priority request to repaint, so that the window is painted once with
+// it. Sending that request alone would paint the window without the control and then again.
+void deliverPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+}
+
 // After an interaction: what Qt repaints on its own, the parts that changed; the whole window, as
 // an exposure or a screenshot does; or nothing, to see the handler's own share. Either repaint is
 // timed until it has reached the display.
@@ -92,7 +101,7 @@ enum class Repaint { Changed, Full, None };
 void repaint(QWidget& window, Repaint mode) {
     switch (mode) {
         case Repaint::Changed:
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            deliverPostedEvents();
             reachDisplay(window);
             break;
         case Repaint::Full:
@@ -153,7 +162,7 @@ void untilOnDisplay(QWidget& window) {
 bool untilExposed(QWidget& window) {
     const bool exposed =
         waitFor([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    deliverPostedEvents();
     reachDisplay(window);
     return exposed;
 }
@@ -163,12 +172,26 @@ bool untilResized(QWidget& window, QSize size) {
     return waitFor([&window, size] { return window.size() == size; });
 }
 
+// Menu items are chosen here as with the mouse, whatever the benchmark before pressed: after a
+// key, a help text or a description taking the focus shows a focus mark, whose look is read from
+// the pixels under it.
+void lastInputAClick(QWidget& window) {
+    const QPointF at(1, 1);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, window.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&window, &click);
+    }
+}
+
 // The main window as the program shows it: maximized, laid out and painted once.
 struct ShownMain {
     ShownMain() {
         main->setWindowState(Qt::WindowMaximized);
         main->show();
         untilOnDisplay(*main);
+        lastInputAClick(*main);
     }
     ~ShownMain() {
         main.reset();
@@ -538,21 +561,45 @@ struct BareWindow {
     BareWindow() {
         window.setWindowTitle(QStringLiteral("Bare window"));
         window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-        auto* area = new QWidget;
+        spreadMenu = window.menuBar()->addMenu(QStringLiteral("&Spread"))->menuAction();
+        // The board stands on the sky, at its own size on black, and a reading on the clouds.
+        auto* area = new QLabel;
+        area->setPixmap(loadPicture(QStringLiteral(":/backgrounds/starry-night.jpg")));
+        area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QPalette black = area->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        area->setPalette(black);
+        area->setAutoFillBackground(true);
         window.setCentralWidget(area);
+        clouds = new QLabel(area);
+        clouds->setPixmap(loadPicture(QStringLiteral(":/backgrounds/clouds.jpg")));
+        clouds->setGeometry(620, 20, 280, 380);
         title = new QLabel(area);
-        title->setGeometry(640, 40, 280, 40);
+        title->setGeometry(647, 33, 229, 33);
+        meaning = new QLabel(area);
+        meaning->setGeometry(672, 75, 185, 25);
         text = new QLabel(area);
-        text->setGeometry(640, 100, 280, 300);
+        text->setGeometry(631, 119, 257, 274);
         text->setWordWrap(true);
+        smallPicture = new QLabel(area);
+        smallPicture->setScaledContents(true);
+        smallPicture->setGeometry(628, 26, 41, 57);
+        largePicture = new QLabel(area);
+        largePicture->setScaledContents(true);
+        largePicture->setGeometry(420, 200, 120, 160);
         for (std::size_t i = 0; i < stones.size(); ++i) {
+            const int left = 40 + static_cast<int>(i) * 90;
             stones.at(i) = new QLabel(area);
             stones.at(i)->setScaledContents(true);
-            stones.at(i)->setGeometry(40 + static_cast<int>(i) * 90, 500, 53, 73);
+            stones.at(i)->setGeometry(left, 500, 53, 73);
+            names.at(i) = new QLabel(QStringLiteral("Position %1").arg(i + 1), area);
+            names.at(i)->setGeometry(left, 580, 80, 18);
         }
+        button = new QPushButton(QStringLiteral("Cast Runes"), area);
+        button->setGeometry(8, 712, 68, 24);
         help = new QTextEdit(area);
         help->setReadOnly(true);
-        help->setGeometry(40, 40, 266, 367);
+        help->setGeometry(628, 26, 266, 367);
         help->hide();
         window.showMaximized();
         untilOnDisplay(window);
@@ -560,27 +607,116 @@ struct BareWindow {
 
     void repaint(Repaint mode) { ::repaint(window, mode); }
 
+    // One position label in its highlight colour and the one highlighted before in its own.
+    void highlight(std::size_t name) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            QPalette palette = names.at(i)->palette();
+            palette.setColor(QPalette::WindowText, i == name ? Qt::red : Qt::black);
+            names.at(i)->setPalette(palette);
+        }
+    }
+
     QMainWindow window;
+    QAction* spreadMenu = nullptr;
+    QLabel* clouds = nullptr;
     QLabel* title = nullptr;
+    QLabel* meaning = nullptr;
     QLabel* text = nullptr;
+    QLabel* smallPicture = nullptr;
+    QLabel* largePicture = nullptr;
     std::array<QLabel*, 6> stones{};
+    std::array<QLabel*, 6> names{};
+    QPushButton* button = nullptr;
     QTextEdit* help = nullptr;
 };
 
-// Two of the program's readings in turn, each as a title, a meaning and a paragraph.
+// What a reading shows in the bare window: a rune's name, meaning, paragraph and small picture.
+struct BareReading {
+    explicit BareReading(RuneNumber number)
+        : name(toQString(RuneCatalogue::byNumber(number)->name)),
+          meaning(toQString(RuneCatalogue::byNumber(number)->meaning)),
+          text(RuneCatalogue::loadInterpretation(number)),
+          picture(loadPicture(RuneCatalogue::picturePath(number))) {}
+
+    void showIn(BareWindow& bare) const {
+        bare.title->setText(name);
+        bare.meaning->setText(meaning);
+        bare.text->setText(text);
+        bare.smallPicture->setPixmap(picture);
+    }
+
+    QString name;
+    QString meaning;
+    QString text;
+    QPixmap picture;
+};
+
+// Two of the program's readings in turn, each as a title, a meaning, a paragraph and a small
+// picture, with the label of its position highlighted in place of the other's.
 void BM_Floor_Reading(benchmark::State& state) {
     BareWindow bare;
-    const std::array readings{RuneCatalogue::loadInterpretation(12),
-                              RuneCatalogue::loadInterpretation(38)};
+    const std::array readings{BareReading(12), BareReading(38)};
     std::size_t next = 0;
     for (auto _ : state) {
-        bare.title->setText(next ? QStringLiteral("Dagaz") : QStringLiteral("Eihwaz"));
-        bare.text->setText(readings.at(next));
+        readings.at(next).showIn(bare);
+        bare.highlight(next);
         next = 1 - next;
         bare.repaint(Repaint::Changed);
     }
 }
 BENCHMARK(BM_Floor_Reading)->Unit(benchmark::kMicrosecond);
+
+// A reading chosen in a dialog's drop-down list with the arrow keys: the list shows the entry,
+// the bare window the reading with the rune's large picture.
+void BM_Floor_ViewerEntry(benchmark::State& state) {
+    BareWindow bare;
+    QDialog dialog(&bare.window);
+    auto* list = new QComboBox(&dialog);
+    list->setEditable(true);
+    for (const RuneEntry& rune : RuneCatalogue::entries()) {
+        list->addItem(toQString(rune.viewerEntry));
+    }
+    (new QVBoxLayout(&dialog))->addWidget(list);
+    dialog.resize(225, 62);
+    dialog.show();
+    untilExposed(dialog);
+    list->setFocus();
+    const std::array readings{BareReading(12), BareReading(38)};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, next ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        readings.at(next).showIn(bare);
+        bare.largePicture->setPixmap(readings.at(next).picture);
+        next = 1 - next;
+        bare.repaint(Repaint::Changed);
+    }
+}
+BENCHMARK(BM_Floor_ViewerEntry)->Unit(benchmark::kMicrosecond);
+
+// Two positions' descriptions in turn, each as a title and a paragraph in a label that keeps the
+// keyboard focus (which Qt makes selectable with the keys), the position's label highlighted.
+void BM_Floor_Description(benchmark::State& state) {
+    BareWindow bare;
+    bare.text->setFocusPolicy(Qt::ClickFocus);
+    bare.text->setFocus();
+    const std::array descriptions{SpreadCatalogue::loadDescription(PositionId::RunicCrossNow),
+                                  SpreadCatalogue::loadDescription(PositionId::RunicCrossPast)};
+    const std::array names{toQString(SpreadCatalogue::position(PositionId::RunicCrossNow).name),
+                           toQString(SpreadCatalogue::position(PositionId::RunicCrossPast).name)};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        bare.title->setText(names.at(next));
+        bare.text->setText(descriptions.at(next));
+        bare.highlight(next);
+        next = 1 - next;
+        bare.repaint(Repaint::Changed);
+    }
+    if (!bare.text->hasFocus()) {
+        state.SkipWithError("the description did not keep the focus");
+    }
+}
+BENCHMARK(BM_Floor_Description)->Unit(benchmark::kMicrosecond);
 
 // Six stones of two casts in turn, the pictures decoded beforehand.
 void BM_Floor_Cast(benchmark::State& state) {
@@ -605,6 +741,31 @@ void BM_Floor_Cast(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_Cast)->Unit(benchmark::kMicrosecond);
 
+// A spread loaded over a cast: the stones and their labels hidden, as the board is while the file
+// is chosen, and shown again with the file's runes under its caption.
+void BM_Floor_Load(benchmark::State& state) {
+    BareWindow bare;
+    std::array<QPixmap, 6> loaded;
+    const std::array<RuneNumber, 6> numbers{12, 3, 38, 20, 9, 27};
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        loaded.at(i) = loadPicture(RuneCatalogue::picturePath(numbers.at(i)));
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->hide();
+            bare.names.at(i)->hide();
+        }
+        bare.window.setWindowTitle(QStringLiteral("Runic Cross"));
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->setPixmap(loaded.at(i));
+            bare.stones.at(i)->show();
+            bare.names.at(i)->show();
+        }
+        bare.repaint(Repaint::Changed);
+    }
+}
+BENCHMARK(BM_Floor_Load)->Unit(benchmark::kMicrosecond);
+
 // A read-only text of the program's help shown in place of another, both filled beforehand.
 void BM_Floor_Help(benchmark::State& state) {
     BareWindow bare;
@@ -626,7 +787,7 @@ void BM_Floor_Help(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_Help)->Unit(benchmark::kMicrosecond);
 
-// A new caption and six stones hidden (shown again untimed).
+// A new caption and six stones and their labels hidden (shown again untimed).
 void BM_Floor_SpreadChange(benchmark::State& state) {
     BareWindow bare;
     const QPixmap stone = loadPicture(RuneCatalogue::picturePath(12));
@@ -636,15 +797,17 @@ void BM_Floor_SpreadChange(benchmark::State& state) {
     bool cross = false;
     for (auto _ : state) {
         state.PauseTiming();
-        for (QLabel* label : bare.stones) {
-            label->show();
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->show();
+            bare.names.at(i)->show();
         }
         bare.repaint(Repaint::Changed);
         state.ResumeTiming();
         bare.window.setWindowTitle(cross ? QStringLiteral("Runic Cross")
                                          : QStringLiteral("Three Life Spread"));
-        for (QLabel* label : bare.stones) {
-            label->hide();
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->hide();
+            bare.names.at(i)->hide();
         }
         cross = !cross;
         bare.repaint(Repaint::Changed);
@@ -653,14 +816,25 @@ void BM_Floor_SpreadChange(benchmark::State& state) {
 BENCHMARK(BM_Floor_SpreadChange)->Unit(benchmark::kMicrosecond);
 
 // A small dialog with an editable drop-down list of the 41 entries, made, shown and closed: both
-// (`open`, `close`) or one of the two timed.
+// (`open`, `close`) or one of the two timed. As the viewer does with the board, opening it hides
+// the stones and their labels and disables the button and a menu; closing it brings them back.
 void BM_Floor_Dialog(benchmark::State& state, bool open, bool close) {
     BareWindow bare;
+    const QPixmap stone = loadPicture(RuneCatalogue::picturePath(12));
+    for (QLabel* label : bare.stones) {
+        label->setPixmap(stone);
+    }
     int exposed = 0;
     for (auto _ : state) {
         if (!open) {
             state.PauseTiming();
         }
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->hide();
+            bare.names.at(i)->hide();
+        }
+        bare.button->setEnabled(false);
+        bare.spreadMenu->setEnabled(false);
         auto* dialog = new QDialog(&bare.window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         auto* list = new QComboBox(dialog);
@@ -679,6 +853,12 @@ void BM_Floor_Dialog(benchmark::State& state, bool open, bool close) {
             state.ResumeTiming();
         }
         dialog->close();
+        bare.button->setEnabled(true);
+        bare.spreadMenu->setEnabled(true);
+        for (std::size_t i = 0; i < bare.stones.size(); ++i) {
+            bare.stones.at(i)->show();
+            bare.names.at(i)->show();
+        }
         bare.repaint(Repaint::Changed);
         settle();
         bare.repaint(Repaint::Changed);

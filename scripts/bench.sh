@@ -229,10 +229,10 @@ echo "Targets (wall-clock medians; the floor is bare Qt doing the same work on t
 awk -F, -v aggregated=$((repetitions > 1)) '
   BEGIN {
     floor["BM_CastRunicCross/changed"] = "BM_Floor_Cast"
-    floor["BM_LoadSpread/changed"] = "BM_Floor_Cast"
+    floor["BM_LoadSpread/changed"] = "BM_Floor_Load"
     floor["BM_HoverReading/changed"] = "BM_Floor_Reading"
-    floor["BM_PositionsItem/changed"] = "BM_Floor_Reading"
-    floor["BM_ViewerChoice/changed"] = "BM_Floor_Reading"
+    floor["BM_PositionsItem/changed"] = "BM_Floor_Description"
+    floor["BM_ViewerChoice/changed"] = "BM_Floor_ViewerEntry"
     floor["BM_HelpItem/changed"] = "BM_Floor_Help"
     floor["BM_SpreadChange/changed"] = "BM_Floor_SpreadChange"
     floor["BM_Resize/changed"] = "BM_Floor_Resize"

@@ -14,6 +14,7 @@
 #include "core/rune_catalogue.h"
 #include "ui/main/rune_main_design.h"
 #include "ui/toolkit/controls/caption_label.h"
+#include "ui/toolkit/controls/menu_bar.h"
 #include "ui/toolkit/controls/picture_box.h"
 #include "ui/toolkit/controls/pictures.h"
 #include "ui/toolkit/controls/text_box.h"
@@ -70,6 +71,7 @@ RuneMain::RuneMain(Services services, ProgramWindows& windows, QWidget* parent)
             SpreadCatalogue::loadDescription(position.id);
     }
     const auto controls = buildForm(*this, design::kWindow, design::kControls, placer_);
+    setMenuBar(new MenuBar);
     const auto menus = buildMenus(menuBar(), design::kMenus);
     allControls_.assign(controls.all().begin(), controls.all().end());
     controls_ = Controls<Control, design::kControlCount>(

@@ -158,6 +158,7 @@ private:
     void hideReadingPanel();
     enum class ReadingLines { WithMeaning, WithoutMeaning };
     void storeColours(ReadingLines lines);
+    void restoreBaseColours();
     bool anyHelpPanelShown() const;
     void setLabelColour(PositionId position, bool highlighted);
     QSize outerSizeInTwips() const;

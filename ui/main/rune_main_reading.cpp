@@ -97,14 +97,18 @@ void RuneMain::DoStoreColors() {
     storeColours(ReadingLines::WithMeaning);
 }
 
-// A description has no meaning's line: shown only to be hidden again, it would be painted for
-// nothing once the paint after it is done.
-void RuneMain::storeColours(ReadingLines lines) {
-    // Every spread's labels, whichever spread is current.
+// Every spread's labels in their own colours, whichever spread is current, and no help panel.
+void RuneMain::restoreBaseColours() {
     for (const SpreadPosition& position : SpreadCatalogue::allPositions()) {
         setLabelColour(position.id, false);
     }
     DoClearHelp();
+}
+
+// A description has no meaning's line: shown only to be hidden again, it would be painted for
+// nothing once the paint after it is done.
+void RuneMain::storeColours(ReadingLines lines) {
+    restoreBaseColours();
     picture(Control::imgReadBak)->show();
     label(Control::lblRuneName)->show();
     label(Control::lblMeaning)->setVisible(lines == ReadingLines::WithMeaning);

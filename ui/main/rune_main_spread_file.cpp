@@ -69,8 +69,10 @@ void RuneMain::SaveSpread() {
     }
 }
 
+// DoStoreColors would show the reading panel only for DoClearRunes to hide it next, before anything
+// is painted: each control shown asks the display where the pointer is, for nothing.
 void RuneMain::LoadSpread() {
-    DoStoreColors();
+    restoreBaseColours();
     DoClearRunes();
     std::optional<SpreadFileContent> loaded;
     bool missing = false;

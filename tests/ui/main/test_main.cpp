@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QtTest>
 #include <algorithm>
 
@@ -158,6 +161,7 @@ private Q_SLOTS:
     void castPaintsEachStoneOnce_data();
     void castPaintsEachStoneOnce();
     void descriptionIsPaintedOnce();
+    void descriptionIsLaidOutOnceAndSelectable();
     void readingRepaintsNoStone();
 
     void helpPanelsOpenOneAtATime();
@@ -1458,6 +1462,53 @@ void TestMain::descriptionIsPaintedOnce() {
             QCOMPARE(paints.paintsOf(f.main.label(Control::lblMeaning)), 0);
             QVERIFY(!paints.paintedIn(f.main.centralWidget()).intersects(clouds->geometry()));
         }
+    }
+}
+
+// A description after another, the text keeping the focus, is laid out once, in its paint: not
+// again for each step Qt fills and formats the label's document by. Ctrl+A and Ctrl+C still
+// select and copy the whole of it.
+void TestMain::descriptionIsLaidOutOnceAndSelectable() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    CaptionLabel* text = f.main.label(Control::lblInterp);
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        std::vector<PositionId> items;
+        for (const SpreadPosition& position : SpreadCatalogue::positions(spread.kind)) {
+            if (f.main.positionItem(position.id)) {
+                items.push_back(position.id);
+            }
+        }
+        if (items.size() < 2) {
+            continue;
+        }
+        f.choose(spread.kind);
+        f.cast();
+        f.main.positionItem(items.front())->trigger();
+        paintWhatIsDue();
+        QVERIFY(text->hasFocus());
+        const auto* document = text->findChild<QTextDocument*>();
+        QVERIFY(document);
+        int layouts = 0;
+        const QMetaObject::Connection counting =
+            connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+                    [&layouts] { ++layouts; });
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            layouts = 0;
+            f.main.positionItem(items.at(i))->trigger();
+            paintWhatIsDue();
+            QVERIFY(text->hasFocus());
+            QCOMPARE(layouts, 1);
+        }
+        disconnect(counting);
+
+        const QString description = SpreadCatalogue::loadDescription(items.back());
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText(), description);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), description);
     }
 }
 

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void bitNotKeptIsTold();
     void dialogsStartInTheFolderLastUsed();
     void nameTooLongForTheDisk();
+    void loadShowsNoReadingPanelOnTheWay();
 };
 
 void TestSpreadFiles::savedCastLoadsBackInAnotherSpread() {
@@ -616,6 +617,37 @@ void TestSpreadFiles::nameTooLongForTheDisk() {
                      messages::unreadable(name, QStringLiteral("its name is too long"))}));
     QVERIFY(QDir(folder.path()).isEmpty());
     QCOMPARE(main.windowTitle(), "Runic Cross");
+}
+
+// The reading panel, hidden before a load and after it, is not shown on the way.
+void TestSpreadFiles::loadShowsNoReadingPanelOnTheWay() {
+    Fixture f;
+    f.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    write(f.path(QStringLiteral("cross.spd")), kRunicCross);
+    f.choose(SpreadKind::ThreeLife);
+    f.cast();
+    QWidgetList panel;
+    for (const char* name : {"imgReadBak", "imgIntrp", "lblRuneName", "lblMeaning", "lblInterp"}) {
+        panel << f.main.centralWidget()->findChild<QWidget*>(name);
+        QVERIFY(panel.back() && panel.back()->isHidden());
+    }
+    struct ShowCounter : QObject {
+        int shows = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            shows += event->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } counter;
+    for (QWidget* control : panel) {
+        control->installEventFilter(&counter);
+    }
+    f.load(f.path(QStringLiteral("cross.spd")));
+    QCOMPARE(f.main.castSlots(), (CastSlots{12, 3, 38, 20, 9, 27}));
+    QCOMPARE(counter.shows, 0);
+    for (QWidget* control : panel) {
+        QVERIFY(control->isHidden());
+    }
 }
 
 QTEST_MAIN(TestSpreadFiles)

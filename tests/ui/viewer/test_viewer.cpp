@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -495,7 +496,8 @@ void TestViewer::closingPaintsTheCastOnce_data() {
 }
 
 // The cast comes back in one paint of each stone and label, and the reading panel, hidden before
-// and after, is not painted on the way, nor the sky where it would stand.
+// and after, is not painted on the way, nor the sky where it would stand, nor the menu bar but
+// where it changed.
 void TestViewer::closingPaintsTheCastOnce() {
     QFETCH(SpreadKind, spread);
     Fixture f;
@@ -521,6 +523,11 @@ void TestViewer::closingPaintsTheCastOnce() {
     }
     const QRect panel = f.main.picture(Control::imgReadBak)->geometry();
     QVERIFY(!paints.paintedIn(f.main.centralWidget()).intersects(panel));
+    // The Spread menu enabled again repaints its own item on the menu bar, not the whole bar.
+    QMenuBar* bar = f.main.menuBar();
+    const QRect item = bar->actionGeometry(f.main.menuItem(RuneMain::Menu::mnuSpread));
+    QVERIFY(!paints.paintedIn(bar).isEmpty());
+    QCOMPARE(paints.paintedIn(bar), QRegion(item));
 }
 
 void TestViewer::choiceBeforeACastLeavesTheBoardEmpty_data() {

@@ -3,6 +3,8 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTextDocument>
 
 #include "ui/toolkit/controls/fonts.h"
 
@@ -21,20 +23,31 @@ CaptionLabel::~CaptionLabel() {
 }
 
 void CaptionLabel::setText(const QString& text) {
+    // Qt fills a focusable label's document with a new text, sets its wrapping, its margin and
+    // its width one after the other, and the document lays the whole text out again at each of
+    // them. Without a page it lays nothing out, until the paint gives it the label's width.
+    if (text != this->text()) {
+        if (QTextDocument* document = focusDocument()) {
+            document->setPageSize(QSizeF(0, 0));
+        }
+    }
     QLabel::setText(text);
     if (growsDownward_) {
         fitHeight();
     }
-    layOutTextNow();
 }
 
-// The document of a focusable label is laid out when it is next needed: left to the paint, the
-// layout asks for the label to be painted once more, every line of it, after the paint is done.
-// Asked for the text's height, the label lays it out now, and is painted once.
-void CaptionLabel::layOutTextNow() {
-    if (focusPolicy() != Qt::NoFocus) {
-        heightForWidth(width());
-    }
+// Made by Qt when the label first takes the focus, and kept while it stays focusable.
+QTextDocument* CaptionLabel::focusDocument() const {
+    return focusPolicy() != Qt::NoFocus ? findChild<QTextDocument*>() : nullptr;
+}
+
+// A document laid out in the paint asks, through its text control, for the label to be painted
+// again, every line of it, after the paint is done; this paint has painted them.
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+    QTextDocument* document = focusDocument();
+    const QSignalBlocker painted(document ? document->parent() : nullptr);
+    QLabel::paintEvent(event);
 }
 
 void CaptionLabel::setTextColour(Rgb colour) {
@@ -68,7 +81,6 @@ void CaptionLabel::takeFocus(Qt::FocusReason reason) {
 
 void CaptionLabel::focusInEvent(QFocusEvent* event) {
     QLabel::focusInEvent(event);
-    layOutTextNow();
     focusMark_.focusIn(event->reason());
     showFocusMark();
 }

@@ -8,6 +8,8 @@
 #include "ui/toolkit/controls/looks.h"
 #include "ui/toolkit/desktop/focus_mark.h"
 
+class QTextDocument;
+
 namespace skelmora {
 
 // A label with a transparent background and a changeable text colour that reports every pointer
@@ -39,12 +41,13 @@ Q_SIGNALS:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void fitHeight();
-    void layOutTextNow();
+    QTextDocument* focusDocument() const;
     void showFocusMark();
 
     Rgb colour_ = kBlack;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,8 +10,10 @@
 
 #include "tests/support/accessible.h"
 #include "tests/support/events.h"
+#include "tests/support/paints.h"
 #include "ui/toolkit/controls/caption_label.h"
 #include "ui/toolkit/controls/fonts.h"
+#include "ui/toolkit/controls/menu_bar.h"
 #include "ui/toolkit/controls/picture_box.h"
 #include "ui/toolkit/controls/pictures.h"
 #include "ui/toolkit/controls/sorted_combo_box.h"
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void naturalPictureCoversItsLogicalSize();
     void growingLabelKeepsItsWidth();
     void sortedComboBoxKeepsItsOrder();
+    void menuBarRepaintsOnlyTheItemThatChanged();
 
 private:
     QTemporaryDir scratch_;
@@ -319,6 +323,36 @@ void TestControls::sortedComboBoxKeepsItsOrder() {
     QCOMPARE(combo.currentIndex(), -1);
     QTest::keyClick(&combo, Qt::Key_Down);
     QCOMPARE(chosen.size(), 1);
+}
+
+// A menu enabled or disabled repaints its own item; a new text moves the items after it, and the
+// bar is laid out and repainted from there on.
+void TestControls::menuBarRepaintsOnlyTheItemThatChanged() {
+    QMainWindow window;
+    auto* bar = new MenuBar;
+    window.setMenuBar(bar);
+    QAction* file = bar->addMenu(QStringLiteral("&File"))->menuAction();
+    QAction* spread = bar->addMenu(QStringLiteral("&Spread"))->menuAction();
+    QAction* help = bar->addMenu(QStringLiteral("&Help"))->menuAction();
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    paintWhatIsDue();
+
+    for (const bool enabled : {false, true}) {
+        const PaintCounter paints(window);
+        spread->setEnabled(enabled);
+        paintWhatIsDue();
+        QCOMPARE(paints.paintedIn(bar), QRegion(bar->actionGeometry(spread)));
+    }
+
+    const QRect helpBefore = bar->actionGeometry(help);
+    const PaintCounter paints(window);
+    file->setText(QStringLiteral("&File and more"));
+    paintWhatIsDue();
+    QVERIFY(bar->actionGeometry(help).left() > helpBefore.left());
+    QVERIFY(paints.paintedIn(bar).contains(bar->actionGeometry(help)));
+    QVERIFY(paints.paintedIn(bar).contains(helpBefore));
 }
 
 QTEST_MAIN(TestControls)
