@@ -49,22 +49,15 @@ start_private_desktop
 # Each pass on a program of its own, which File > Exit ends. The walk's own listener is the
 # screen reader: Qt holds keys back only while one listens.
 walk_pass() {
-    local pass=$1 asan=${ASAN_OPTIONS-}
+    local pass=$1 status=0
     local log=$WORK/program-$pass.log
-    if [[ $pass == slow && -n $asan ]]; then
-        # Qt 6.4's bridge keeps a copy of each key it holds back for a screen reader and never
-        # frees the copy of one whose window is gone by the time the reader answers
-        # (QSpiApplicationAdaptor, in Qt's own library, where the leak checker names no
-        # function). The quick pass walks every way with the leak checker on.
-        asan+=:detect_leaks=0
-    fi
     # A printing service with a default printer to begin with; the walk pauses, removes and
     # stops it as it goes. The program reads CUPS_SERVER once, as it starts.
     step "starting the printing service, the registry $pass"
     "$CUPS_SCRIPT" stop "$CUPS_DIR"
     "$CUPS_SCRIPT" start "$CUPS_DIR" >/dev/null
     step "starting the program, the registry $pass"
-    env -u PRINTER -u LPDEST ASAN_OPTIONS="$asan" CUPS_SERVER="$CUPS_DIR/cups.sock" \
+    env -u PRINTER -u LPDEST CUPS_SERVER="$CUPS_DIR/cups.sock" \
         QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
         "$PROGRAM" >"$log" 2>&1 &
     PROGRAM_PID=$!
@@ -84,8 +77,43 @@ $(grep -v keyEventError "$log" | tail -n 5 | sed 's/^/  /')"
         sleep 0.1
     done
     ! kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program still runs after File > Exit"
-    wait "$PROGRAM_PID" || fail "the program ended with status $?; its last words:
+    wait "$PROGRAM_PID" || status=$?
+    if ((status != 0)) && ! only_held_key_copies_leaked "$log"; then
+        fail "the program ended with status $status; its last words:
 $(grep -v 'keyEventError\|notifyKeyboardListenerCallback' "$log" | tail -n 12 | sed 's/^/  /')"
+    fi
+}
+
+# only_held_key_copies_leaked LOG: the leak checker's report in LOG is the one leak of Qt 6.4's
+# own that this walk meets, and nothing else went wrong. Its bridge to screen readers keeps a
+# copy of each key it holds back and never frees the copy of one whose window has gone by the
+# time the reader answers; the leak checker can name no function there, so no suppression can
+# be narrow. Each such copy is an object allocated straight from one place in libQt6Gui (its
+# text, allocated under it, from QArrayData::allocate); any other leak, or a Qt whose library
+# differs, fails.
+only_held_key_copies_leaked() {
+    grep -q 'ERROR: LeakSanitizer: detected memory leaks' "$1" || return 1
+    ! grep -q 'ERROR: AddressSanitizer\|runtime error:' "$1" || return 1
+    awk '
+        /^ *(Direct|Indirect) leak of / {
+            kind = $1; frames = 0; records++
+            objects = $0; sub(/.* in /, "", objects); objects += 0
+            next
+        }
+        records && /^ *#[0-9]+ / { frame[++frames] = $0; next }
+        records && frames && /^ *$/ {
+            if (kind == "Direct" && frames == 2 && frame[2] ~ /libQt6Gui\.so\.6\+0x436349\)$/) held += objects
+            else if (kind == "Indirect" && frames <= 3 && frame[2] ~ / in QArrayData::allocate\(/ &&
+                     (frames == 2 || frame[3] ~ /<unknown module>/)) text += objects
+            else other++
+            frames = 0
+        }
+        END {
+            # A record cut short is not known.
+            if (frames) other++
+            if (other || !held) exit 1
+            printf "ways-back: Qt kept %d copies of held keys (and %d of their texts), as Qt 6.4 does\n", held, text
+        }' "$1"
 }
 walk_pass quick
 walk_pass slow
