@@ -2,6 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Skelmora with its tests and runs them all headless. Each step
 # says how long it took.
+#
+# The suites spend most of their time waiting on real time (the splash, windows on a display of
+# their own, a print server, the AT-SPI walk), so the steps that only compute run beside them at
+# the lowest priority, where they take the cores the suite leaves idle: the sanitizer build
+# beside the test build and the plain suite, the fuzzer, clazy and the package check beside the
+# suites. Each of those writes to a log of its own, shown in full when the script waits for it;
+# a failure of any of them fails the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +19,49 @@ step() {
   echo "test.sh: $* took $((SECONDS - from)) s, $((SECONDS - started)) s so far"
 }
 
-# Most of the suite's time is spent waiting on real time (the splash, windows on a display of
-# their own, a print server), so the tests run a few at a time, one more than the cores up to four.
+# Most of the suite's time is spent waiting on real time, so the tests run a few at a time, one
+# more than the cores up to four.
 cores=$(nproc)
 jobs=$((cores < 4 ? cores + 1 : 4))
+
+side=$(mktemp -d)
+declare -A side_pids=()
+# Steps still running when the script stops (a failure, Ctrl+C) are stopped with all they
+# started: each runs in a session of its own, whose id is its own.
+stop_beside() {
+  local name
+  for name in "${!side_pids[@]}"; do
+    kill -- "-${side_pids[$name]}" 2>/dev/null || true
+  done
+  rm -rf "$side"
+}
+trap stop_beside EXIT
+
+# beside NAME COMMAND...: starts the command at the lowest priority, its output in NAME's log.
+beside() {
+  local name=$1
+  shift
+  echo "test.sh: $* starts beside what follows ($name)"
+  # shellcheck disable=SC2016 # the inner shell expands them
+  setsid nice -n 19 bash -c \
+    'from=$SECONDS; "$@"; status=$?; echo $((SECONDS - from)) >"$0"; exit "$status"' \
+    "$side/$name.took" "$@" >"$side/$name.log" 2>&1 &
+  side_pids[$name]=$!
+}
+
+# await NAME: waits for the step, shows its log and how long it took; its failure fails the
+# command.
+await() {
+  local name=$1 status=0
+  wait "${side_pids[$name]}" || status=$?
+  unset "side_pids[$name]"
+  cat "$side/$name.log"
+  if ((status != 0)); then
+    echo "test.sh: $name (run beside the others, its output above) failed with status $status" >&2
+    exit "$status"
+  fi
+  echo "test.sh: $name took $(cat "$side/$name.took") s beside the others, $((SECONDS - started)) s so far"
+}
 
 step scripts/setup.sh
 # The habits a check can hold: the C++ sources' format, the shell scripts' soundness, the
@@ -26,15 +72,20 @@ step scripts/check-shell.sh
 step scripts/check-rooms.sh
 step scripts/check-counts.sh
 step cmake --preset test
-step cmake --build --preset test
-step scripts/check-connects.sh build/test
-# The desktop entry, the AppStream metadata, the manual page and the .deb built from the
-# install: lintian, no path of the build kept, and the same bytes from other file times.
-step packaging/check-package.sh build/package
-# The spread file reader under the fuzzer for a minute; any finding fails.
-step scripts/fuzz.sh 60
-step ctest --preset test --parallel "$jobs"
-# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails. Built
+# in the time the test build leaves a core idle and while the plain suite waits.
 step cmake --preset sanitize
-step cmake --build --preset sanitize
+beside sanitizer-build cmake --build --preset sanitize
+step cmake --build --preset test
+# The spread file reader under the fuzzer for a minute; any finding fails.
+beside fuzzer scripts/fuzz.sh 60
+# clazy reads the test build's compile commands. Then the desktop entry, the AppStream metadata,
+# the manual page and the .deb built from the install: lintian, no path of the build kept, and
+# the same bytes from other file times.
+beside connects-and-package bash -c \
+  'scripts/check-connects.sh build/test && packaging/check-package.sh build/package'
+step ctest --preset test --parallel "$jobs"
+await sanitizer-build
 step ctest --preset sanitize --parallel "$jobs"
+await fuzzer
+await connects-and-package
