@@ -38,13 +38,16 @@ stop_beside() {
 trap stop_beside EXIT
 
 # beside NAME COMMAND...: starts the command at the lowest priority, its output in NAME's log.
+# Where the kernel groups each session's processes to share the cores out fairly between the
+# groups, a session's niceness is that of its group, set through /proc/self/autogroup.
 beside() {
   local name=$1
   shift
   echo "test.sh: $* starts beside what follows ($name)"
   # shellcheck disable=SC2016 # the inner shell expands them
   setsid nice -n 19 bash -c \
-    'from=$SECONDS; "$@"; status=$?; echo $((SECONDS - from)) >"$0"; exit "$status"' \
+    '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
+    from=$SECONDS; "$@"; status=$?; echo $((SECONDS - from)) >"$0"; exit "$status"' \
     "$side/$name.took" "$@" >"$side/$name.log" 2>&1 &
   side_pids[$name]=$!
 }
