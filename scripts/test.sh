@@ -67,6 +67,10 @@ await() {
 }
 
 step scripts/setup.sh
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails. Built
+# on what the checks and the test build leave idle and while the plain suite waits.
+step cmake --preset sanitize
+beside sanitizer-build cmake --build --preset sanitize
 # The habits a check can hold: the C++ sources' format, the shell scripts' soundness, the
 # toolkit's rooms including one another only as their READMEs allow, and no count in the sources
 # that a new spread would make wrong.
@@ -75,10 +79,6 @@ step scripts/check-shell.sh
 step scripts/check-rooms.sh
 step scripts/check-counts.sh
 step cmake --preset test
-# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails. Built
-# in the time the test build leaves a core idle and while the plain suite waits.
-step cmake --preset sanitize
-beside sanitizer-build cmake --build --preset sanitize
 step cmake --build --preset test
 # The spread file reader under the fuzzer for a minute; any finding fails.
 beside fuzzer scripts/fuzz.sh 60
