@@ -40,10 +40,12 @@ trap stop_beside EXIT
 # beside NAME COMMAND...: starts the command at the lowest priority, its output in NAME's log.
 # Where the kernel groups each session's processes to share the cores out fairly between the
 # groups, a session's niceness is that of its group, set through /proc/self/autogroup.
+declare -A side_commands=()
 beside() {
   local name=$1
   shift
-  echo "test.sh: $* starts beside what follows ($name)"
+  side_commands[$name]=$*
+  echo "test.sh: $* starts, beside the steps that follow"
   # shellcheck disable=SC2016 # the inner shell expands them
   setsid nice -n 19 bash -c \
     '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
@@ -58,12 +60,14 @@ await() {
   local name=$1 status=0
   wait "${side_pids[$name]}" || status=$?
   unset "side_pids[$name]"
+  echo "test.sh: the output of ${side_commands[$name]}, run beside the other steps:"
   cat "$side/$name.log"
   if ((status != 0)); then
-    echo "test.sh: $name (run beside the others, its output above) failed with status $status" >&2
+    echo "test.sh: ${side_commands[$name]} (beside the other steps) failed with status $status" >&2
     exit "$status"
   fi
-  echo "test.sh: $name took $(cat "$side/$name.took") s beside the others, $((SECONDS - started)) s so far"
+  echo "test.sh: ${side_commands[$name]} took $(cat "$side/$name.took") s beside the other steps," \
+    "$((SECONDS - started)) s so far"
 }
 
 step scripts/setup.sh
@@ -82,13 +86,14 @@ step cmake --preset test
 step cmake --build --preset test
 # The spread file reader under the fuzzer for a minute; any finding fails.
 beside fuzzer scripts/fuzz.sh 60
-# clazy reads the test build's compile commands. Then the desktop entry, the AppStream metadata,
-# the manual page and the .deb built from the install: lintian, no path of the build kept, and
-# the same bytes from other file times.
-beside connects-and-package bash -c \
-  'scripts/check-connects.sh build/test && packaging/check-package.sh build/package'
+# clazy over the test build's compile commands.
+beside connects scripts/check-connects.sh build/test
+# The desktop entry, the AppStream metadata, the manual page and the .deb built from the install:
+# lintian, no path of the build kept, and the same bytes from other file times.
+beside package packaging/check-package.sh build/package
 step ctest --preset test --parallel "$jobs"
 await sanitizer-build
 step ctest --preset sanitize --parallel "$jobs"
 await fuzzer
-await connects-and-package
+await connects
+await package
