@@ -3,12 +3,14 @@
 # Installs what is missing, builds Skelmora with its tests and runs them all headless. Each step
 # says how long it took.
 #
-# The suites spend most of their time waiting on real time (the splash, windows on a display of
-# their own, a print server, the AT-SPI walk), so the steps that only compute run beside them at
-# the lowest priority, where they take the cores the suite leaves idle: the sanitizer build
-# beside the test build and the plain suite, the fuzzer, clazy and the package check beside the
-# suites. Each of those writes to a log of its own, shown in full when the script waits for it;
-# a failure of any of them fails the command.
+# The suites spend much of their time waiting on real time (the splash, windows on a display of
+# their own, a print server, the AT-SPI walk) and a build keeps every core busy only part of its
+# time, so the steps that only compute run beside the others at the lowest priority, on what the
+# steps in front leave idle: the sanitizer build from the start, beside the checks, the test
+# build and the plain suite; the fuzzer, clazy and the package check from the end of the test
+# build, beside both suites. Each of them writes a log of its own, shown in full when the script
+# waits for it; a failure of any of them fails the command, and those still running when it
+# stops are stopped with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
