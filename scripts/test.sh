@@ -3,14 +3,13 @@
 # Installs what is missing, builds Skelmora with its tests and runs them all headless. Each step
 # says how long it took.
 #
-# The suites spend much of their time waiting on real time (the splash, windows on a display of
-# their own, a print server, the AT-SPI walk) and a build keeps every core busy only part of its
-# time, so the steps that only compute run beside the others at the lowest priority, on what the
-# steps in front leave idle: the sanitizer build from the start, beside the checks, the test
-# build and the plain suite; the fuzzer, clazy and the package check from the end of the test
-# build, beside both suites. Each of them writes a log of its own, shown in full when the script
-# waits for it; a failure of any of them fails the command, and those still running when it
-# stops are stopped with it.
+# The steps that only compute run beside the others at the lowest priority, on what the steps
+# in front leave idle: a build keeps every core busy only part of its time and the suites wait
+# on real time for much of theirs. The sanitizer build and the package check start first, beside
+# the checks and the test build; the fuzzer and clazy, which write next to nothing, run beside
+# the suites. Each of them writes a log of its own, shown in full when the script waits for it;
+# a failure of any of them fails the command, and those still running when it stops are
+# stopped with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -73,10 +72,12 @@ await() {
 }
 
 step scripts/setup.sh
-# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails. Built
-# on what the checks and the test build leave idle and while the plain suite waits.
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
 step cmake --preset sanitize
 beside sanitizer-build cmake --build --preset sanitize
+# The desktop entry, the AppStream metadata, the manual page and the .deb built from the install:
+# lintian, no path of the build kept, and the same bytes from other file times.
+beside package packaging/check-package.sh build/package
 # The habits a check can hold: the C++ sources' format, the shell scripts' soundness, the
 # toolkit's rooms including one another only as their READMEs allow, and no count in the sources
 # that a new spread would make wrong.
@@ -86,15 +87,14 @@ step scripts/check-rooms.sh
 step scripts/check-counts.sh
 step cmake --preset test
 step cmake --build --preset test
+# The builds write hundreds of megabytes, which every fdatasync of a test waits on where the
+# file system commits them together: no suite runs beside a build.
+await sanitizer-build
 # The spread file reader under the fuzzer for a minute; any finding fails.
 beside fuzzer scripts/fuzz.sh 60
 # clazy over the test build's compile commands.
 beside connects scripts/check-connects.sh build/test
-# The desktop entry, the AppStream metadata, the manual page and the .deb built from the install:
-# lintian, no path of the build kept, and the same bytes from other file times.
-beside package packaging/check-package.sh build/package
 step ctest --preset test --parallel "$jobs"
-await sanitizer-build
 step ctest --preset sanitize --parallel "$jobs"
 await fuzzer
 await connects
