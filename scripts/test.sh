@@ -90,6 +90,7 @@ step cmake --build --preset test
 # The builds write hundreds of megabytes, which every fdatasync of a test waits on where the
 # file system commits them together: no suite runs beside a build.
 await sanitizer-build
+await package
 # The spread file reader under the fuzzer for a minute; any finding fails.
 beside fuzzer scripts/fuzz.sh 60
 # clazy over the test build's compile commands.
@@ -98,4 +99,3 @@ step ctest --preset test --parallel "$jobs"
 step ctest --preset sanitize --parallel "$jobs"
 await fuzzer
 await connects
-await package
