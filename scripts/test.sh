@@ -87,8 +87,8 @@ step scripts/check-rooms.sh
 step scripts/check-counts.sh
 step cmake --preset test
 step cmake --build --preset test
-# The builds write hundreds of megabytes, which every fdatasync of a test waits on where the
-# file system commits them together: no suite runs beside a build.
+# No suite runs beside a build: a build's writes reach the disk with every fdatasync of a test
+# on the same file system, and its compilers take the cores from the tests that wait on time.
 await sanitizer-build
 await package
 # The spread file reader under the fuzzer for a minute; any finding fails.
