@@ -6,8 +6,8 @@
 set -euo pipefail
 
 packages=(
-  # Building and running.
-  cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libqt6printsupport6 libcups2-dev libpaper-dev
+  # Building and running; lld links the test builds, in less time than ld.
+  cmake ninja-build g++ lld qt6-base-dev libxkbcommon-dev libqt6printsupport6 libcups2-dev libpaper-dev
   libxcb1-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   # The checks in the test command: the format of the C++ sources and shellcheck over the
