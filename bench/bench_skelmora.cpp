@@ -694,8 +694,9 @@ void BM_Floor_ViewerEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_ViewerEntry)->Unit(benchmark::kMicrosecond);
 
-// Two positions' descriptions in turn, each as a title and a paragraph in a label that keeps the
-// keyboard focus (which Qt makes selectable with the keys), the position's label highlighted.
+// A position's description and then another's, each as a title and a paragraph in a label that
+// keeps the keyboard focus (which Qt makes selectable with the keys), the position's label
+// highlighted.
 void BM_Floor_Description(benchmark::State& state) {
     BareWindow bare;
     bare.text->setFocusPolicy(Qt::ClickFocus);
