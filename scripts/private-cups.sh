@@ -406,7 +406,7 @@ page_count() {
 }
 
 cmd_wait_output() {
-    local dir timeout queue out deadline jobs idle_since=""
+    local dir timeout queue out deadline jobs idle_since="" held_since=""
     dir=$(running_dir "$1")
     timeout=${2:-60}
     queue=${3:-$QUEUE}
@@ -415,9 +415,17 @@ cmd_wait_output() {
     deadline=$((SECONDS + timeout))
     while ((SECONDS < deadline)); do
         jobs=$(client_env "$dir" lpstat -l -o "$queue" 2>/dev/null) || jobs=""
-        # A filter failure leaves the job stopped, not aborted, and a held job
-        # never ends: neither will print, so fail now and clear the queue.
-        if grep -qE 'Alerts:.*(job-completed-with-errors|job-hold-until|job-stopped)' <<<"$jobs"; then
+        # A filter failure leaves the job stopped, not aborted: it will not print, so
+        # fail now and clear the queue. A job is held while its pages come in (the
+        # program releases it once it has them all), which takes a while on a busy
+        # machine; one still held long after will never print.
+        if grep -qE 'Alerts:.*job-hold-until' <<<"$jobs"; then
+            held_since=${held_since:-$SECONDS}
+        else
+            held_since=""
+        fi
+        if grep -qE 'Alerts:.*(job-completed-with-errors|job-stopped)' <<<"$jobs" ||
+            { [[ -n $held_since ]] && ((SECONDS - held_since >= 20)); }; then
             echo "$jobs" >&2
             log_tail "$dir"
             client_env "$dir" cancel -a "$queue" 2>/dev/null || true
