@@ -126,11 +126,7 @@ walk=("$WORK" "$REGISTRY" --exit "--stamps=$OUT/steps.tsv" "--pace=${PACE:-150}"
 /usr/bin/python3 "$HERE/ways_back.py" "${walk[@]}" | tee "$OUT/ways.txt" ||
     fail "a way did not lead back (see above)"
 stamp "the end"
-for _ in {1..50}; do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
-done
-! kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program still runs after File > Exit"
+program_ends_after_exit
 
 step "what it took"
 echo "Qt gave up on Orca's answer for $(grep -c keyEventError "$OUT/program.log" || true) keys"

@@ -72,11 +72,7 @@ walk_pass() {
 $(grep -v keyEventError "$log" | tail -n 5 | sed 's/^/  /')"
 
     step "File > Exit, the registry $pass"
-    for _ in {1..50}; do
-        kill -0 "$PROGRAM_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    ! kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program still runs after File > Exit"
+    program_ends_after_exit
     wait "$PROGRAM_PID" || status=$?
     if ((status != 0)) && ! only_held_key_copies_leaked "$log"; then
         fail "the program ended with status $status; its last words:

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 #include <vector>
 
@@ -18,11 +19,23 @@
 #include "ui/toolkit/controls/picture_box.h"
 #include "ui/toolkit/controls/pictures.h"
 
+// Data tables of the tests take spreads as a column.
+Q_DECLARE_METATYPE(skelmora::SpreadKind)
+
 namespace skelmora::testing {
 
 inline QStringList sorted(QStringList names) {
     names.sort();
     return names;
+}
+
+// A data table's column "spread" with a row for each spread of the catalogue, named by its
+// caption.
+inline void addEverySpreadRow() {
+    QTest::addColumn<SpreadKind>("spread");
+    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
+        QTest::newRow(spread.identifier.data()) << spread.kind;
+    }
 }
 
 // The reading panel's controls, which show together for a rune's reading.

@@ -182,6 +182,15 @@ map_state() {
     xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: //p' || true
 }
 
+# program_ends_after_exit: the program (PROGRAM_PID) has ended within 5 s of File > Exit.
+program_ends_after_exit() {
+    for _ in {1..50}; do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    fail "the program still runs after File > Exit"
+}
+
 # type_into_dialog TITLE TEXT: types into the field with the focus in the dialog TITLE, once it
 # shows, and presses Return until the dialog takes the name: it goes, or a message on the name
 # comes up over it. The first Return may only close the file name completer's list.

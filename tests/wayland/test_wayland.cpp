@@ -30,7 +30,6 @@ using namespace skelmora::testing;
 using Menu = RuneMain::Menu;
 using MainControl = RuneMain::Control;
 
-Q_DECLARE_METATYPE(SpreadKind)
 Q_DECLARE_METATYPE(PositionId)
 
 namespace {

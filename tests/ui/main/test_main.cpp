@@ -38,7 +38,6 @@ using Menu = RuneMain::Menu;
 
 Q_DECLARE_METATYPE(Rgb)
 
-Q_DECLARE_METATYPE(SpreadKind)
 Q_DECLARE_METATYPE(PositionId)
 Q_DECLARE_METATYPE(Desktop)
 
@@ -1409,10 +1408,7 @@ void TestMain::descriptionBeforeACastAndAfter() {
 }
 
 void TestMain::castPaintsEachStoneOnce_data() {
-    QTest::addColumn<SpreadKind>("spread");
-    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
-        QTest::newRow(spread.identifier.data()) << spread.kind;
-    }
+    addEverySpreadRow();
 }
 
 // A cast over a cast paints each stone once, and never the sky under a stone, which covers it.

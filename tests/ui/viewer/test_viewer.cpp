@@ -29,7 +29,6 @@ using namespace skelmora::testing;
 using Control = RuneMain::Control;
 using Menu = RuneMain::Menu;
 
-Q_DECLARE_METATYPE(SpreadKind)
 Q_DECLARE_METATYPE(Desktop)
 
 namespace {
@@ -489,10 +488,7 @@ void TestViewer::closingGivesTheCastBack() {
 }
 
 void TestViewer::closingPaintsTheCastOnce_data() {
-    QTest::addColumn<SpreadKind>("spread");
-    for (const SpreadInfo& spread : SpreadCatalogue::spreads()) {
-        QTest::newRow(spread.identifier.data()) << spread.kind;
-    }
+    addEverySpreadRow();
 }
 
 // The cast comes back in one paint of each stone and label, and the reading panel, hidden before
